@@ -2,12 +2,23 @@
 
 #include <windows.h>
 #include <objbase.h>
-#include <shlobj.h>
 
 #include "src/PlusFile.h"
+#include "ui/CodePage.h"
 #include "ui/ComInit.h"
-#include "ui/ComPtr.h"
 #include "ui/FileUtils.h"
+
+ComPtr<IShellLinkW> MakeShellLink(const AnsiString& target, const AnsiString& description) {
+  ComPtr<IShellLinkW> link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                              reinterpret_cast<void**>(link.put())))) {
+    return link;
+  }
+  link->SetPath((L"\"" + AnsiToWide(target) + L"\"").c_str());
+  link->SetDescription(AnsiToWide(description).c_str());
+  link->SetShowCmd(SW_SHOW);
+  return link;
+}
 
 void CreateShortcut(AnsiString target, AnsiString name, AnsiString folder) {
   if (target.IsEmpty()) return;
@@ -18,19 +29,10 @@ void CreateShortcut(AnsiString target, AnsiString name, AnsiString folder) {
   ScopedComInit com;
   if (!com.Succeeded()) return;
 
-  ComPtr<IShellLinkA> link;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                              reinterpret_cast<void**>(link.put())))) {
-    return;
-  }
-  link->SetPath(("\"" + target + "\"").c_str());
-  link->SetDescription(name.c_str());
-  link->SetShowCmd(SW_SHOW);
-
-  ComPtr<IPersistFile> file;
-  if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.put())))) {
+  ComPtr<IShellLinkW> link = MakeShellLink(target, name);
+  if (!link) return;
+  if (auto file = link.As<IPersistFile>()) {
     name += ".lnk";
-    AnsiString path = folder + "\\" + name;
-    file->Save(AnsiToWide(path).c_str(), TRUE);
+    file->Save(AnsiToWide(folder + "\\" + name).c_str(), TRUE);
   }
 }

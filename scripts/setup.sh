@@ -29,12 +29,19 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Wine needs a real zh_CN.UTF-8 locale to create files with Chinese names.
-if ! locale -a 2>/dev/null | grep -qix 'zh_CN.utf8'; then
+# The locales the tests run Wine under: each sets Windows' code page (936,
+# 1252, 932), and Wine needs a real one to create files with Chinese names.
+missing_locales=()
+for name in zh_CN ja_JP en_US; do
+  locale -a 2>/dev/null | grep -qix "$name.utf8" || missing_locales+=("$name")
+done
+if ((${#missing_locales[@]})); then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  if ! grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
-    echo 'zh_CN.UTF-8 UTF-8' | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
-  fi
+  for name in "${missing_locales[@]}"; do
+    if ! grep -q "^$name.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null; then
+      echo "$name.UTF-8 UTF-8" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+  done
   "${sudo_cmd[@]}" locale-gen >/dev/null
 fi

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/CodePage.h"
 #include "ui/ComPtr.h"
 #include "ui/FileUtils.h"
 
@@ -19,12 +20,12 @@ struct FreeWithAllocator {
 using PidlPtr = std::unique_ptr<ITEMIDLIST, FreeWithAllocator>;
 
 // For each 1-based position of `text`, whether the byte there is a
-// character of its own rather than a byte of a double-byte character.
+// character of its own rather than a byte of a multi-byte character.
 std::vector<bool> SingleBytePositions(const AnsiString& text) {
   std::vector<bool> single(static_cast<size_t>(text.Length()) + 1, false);
   const char* start = text.c_str();
-  for (const char* p = start; *p; p = CharNextA(p)) {
-    if (!IsDBCSLeadByte(static_cast<BYTE>(*p))) single[static_cast<size_t>(p - start) + 1] = true;
+  for (const char* p = start; *p; p = NextChar(p)) {
+    if (NextChar(p) == p + 1) single[static_cast<size_t>(p - start) + 1] = true;
   }
   return single;
 }
@@ -39,16 +40,17 @@ AnsiString GetSpecialFolderPath(int csidl) {
   if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &rawPidl))) return AnsiString();
   PidlPtr pidl(rawPidl, FreeWithAllocator{allocator.get()});
 
-  char buffer[MAX_PATH] = {};
-  if (!SHGetPathFromIDListA(pidl.get(), buffer)) return AnsiString();
-  return AnsiString(buffer);
+  wchar_t buffer[MAX_PATH] = {};
+  if (!SHGetPathFromIDListW(pidl.get(), buffer)) return AnsiString();
+  return WideToAnsi(buffer);
 }
 
 AnsiString FileNameWithoutExt(AnsiString path, bool keepDirectory) {
   AnsiString s = path;
   if (!keepDirectory) s = ExtractFileName(s);
-  // A trail byte that equals ".", "\" or "/" belongs to its character: it
-  // neither ends the search nor marks an extension.
+  // A later byte of a multi-byte character that equals ".", "\" or "/"
+  // belongs to its character: it neither ends the search nor marks an
+  // extension.
   std::vector<bool> single = SingleBytePositions(s);
   int i = s.Length();
   while (i > 0 && !(single[static_cast<size_t>(i)] && s[i] == '.')) {

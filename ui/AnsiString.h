@@ -1,6 +1,6 @@
 #pragma once
-// 8-bit text in the system's ANSI code page. Positions are 1-based, as
-// everywhere in the component layer.
+// 8-bit text in the program's own code page (ui/CodePage.h), whatever the
+// system's. Positions are 1-based, as everywhere in the component layer.
 
 #include <string>
 #include <string_view>
@@ -34,6 +34,3 @@ class AnsiString {
  private:
   std::string text_;
 };
-
-// The text as a newly made UTF-16 string, converted from the ANSI code page.
-std::wstring AnsiToWide(const AnsiString& text);

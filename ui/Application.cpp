@@ -6,11 +6,12 @@
 
 #include <exception>
 
+#include "ui/CodePage.h"
 #include "ui/Form.h"
 
 namespace {
 TApplication theApplication;
-const char kAppWindowClass[] = "RadioApplication";
+const wchar_t kAppWindowClass[] = L"RadioApplication";
 }  // namespace
 
 TApplication* Application = &theApplication;
@@ -39,22 +40,22 @@ void TApplication::Initialize() {
 
 void TApplication::SetTitle(const AnsiString& title) {
   title_ = title;
-  if (handle_) SetWindowTextA(handle_, title_.c_str());
+  if (handle_) SetWindowTextW(handle_, AnsiToWide(title_).c_str());
 }
 
 HWND TApplication::Handle() {
   if (handle_) return handle_;
-  WNDCLASSEXA windowClass{};
+  WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = &TApplication::AppWndProc;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.hIcon = LoadIconA(windowClass.hInstance, "MAINICON");
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hIcon = LoadIconW(windowClass.hInstance, L"MAINICON");
   windowClass.lpszClassName = kAppWindowClass;
-  RegisterClassExA(&windowClass);
+  RegisterClassExW(&windowClass);
   // An empty window in the middle of the screen: never seen, but it has the
   // taskbar button, and minimizing it takes the forms it owns along.
   int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
-  handle_ = CreateWindowExA(0, kAppWindowClass, title_.c_str(),
+  handle_ = CreateWindowExW(0, kAppWindowClass, AnsiToWide(title_).c_str(),
                             WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                             x, y, 0, 0, nullptr, nullptr, windowClass.hInstance, this);
   if (!handle_) throw Exception(ResultText("Cannot create the application window", GetLastError()));
@@ -66,12 +67,12 @@ HWND TApplication::Handle() {
 
 LRESULT CALLBACK TApplication::AppWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) {
-    SetWindowLongPtrA(
+    SetWindowLongPtrW(
         window, GWLP_USERDATA,
-        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
+        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
   }
-  auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (!app) return DefWindowProcA(window, msg, wParam, lParam);
+  auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!app) return DefWindowProcW(window, msg, wParam, lParam);
   try {
     switch (msg) {
       case WM_SYSCOMMAND:
@@ -113,7 +114,7 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND window, UINT msg, WPARAM wParam, 
     app->HandleException(app);
     return 0;
   }
-  return DefWindowProcA(window, msg, wParam, lParam);
+  return DefWindowProcW(window, msg, wParam, lParam);
 }
 
 void TApplication::Minimize() {
@@ -137,8 +138,8 @@ void TApplication::Run() {
   while (!terminated_) {
     // Work that can wait is done once nothing else waits: the page's request,
     // the first paints and the user's input all come first.
-    if (IdleWorkPending() && !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) Idle();
-    BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (IdleWorkPending() && !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) Idle();
+    BOOL got = GetMessageW(&msg, nullptr, 0, 0);
     if (got <= 0) break;
     ProcessMessage(msg);
   }
@@ -152,13 +153,13 @@ bool TApplication::ProcessMessage(MSG& msg) {
   }
   if (TWinControl::PreTranslate(msg)) return true;
   TranslateMessage(&msg);
-  DispatchMessageA(&msg);
+  DispatchMessageW(&msg);
   return true;
 }
 
 void TApplication::ProcessMessages() {
   MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (!ProcessMessage(msg)) {
       PostQuitMessage(static_cast<int>(msg.wParam));
       break;
@@ -181,7 +182,8 @@ void TApplication::ShowException(Exception& exception) {
   if (mainForm_ && mainForm_->HandleAllocated() && IsWindowVisible(mainForm_->Handle())) {
     owner = mainForm_->Handle();
   }
-  MessageBoxA(owner, exception.Message.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+  MessageBoxW(owner, AnsiToWide(exception.Message).c_str(), AnsiToWide(title_).c_str(),
+              MB_OK | MB_ICONSTOP);
 }
 
 void TApplication::HandleException(TObject*) {
@@ -201,9 +203,9 @@ void TApplication::HandleException(TObject*) {
 }
 
 AnsiString TApplication::ExeName() const {
-  char path[MAX_PATH + 1] = {};
-  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  return AnsiString(path, static_cast<int>(length));
+  wchar_t path[MAX_PATH + 1] = {};
+  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  return WideToAnsi(std::wstring_view(path, length));
 }
 
 bool TApplication::IdleWorkPending() const { return !pendingHints_.empty(); }
@@ -224,10 +226,10 @@ void TApplication::AddHint(HWND window, const AnsiString& text) {
 
 HWND TApplication::HintWindow() {
   if (!hintWindow_) {
-    hintWindow_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+    hintWindow_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
+                                  GetModuleHandleW(nullptr), nullptr);
     if (!hintWindow_) return nullptr;  // no hints is no reason to stop the program
   }
   for (const auto& [window, text] : pendingHints_) RegisterHint(window, text);
@@ -238,21 +240,22 @@ HWND TApplication::HintWindow() {
 void TApplication::RegisterHint(HWND window, const AnsiString& text) {
   // The size of the first tooltip record, which every version of the common
   // controls accepts.
-  TOOLINFOA tool{};
-  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  std::wstring wide = AnsiToWide(text);
+  TOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.hwnd = GetParent(window) ? GetParent(window) : window;
   tool.uId = reinterpret_cast<UINT_PTR>(window);
-  tool.lpszText = const_cast<char*>(text.c_str());
-  SendMessageA(hintWindow_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  tool.lpszText = wide.data();  // the tooltip keeps a copy
+  SendMessageW(hintWindow_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void TApplication::RemoveHint(HWND window) {
   std::erase_if(pendingHints_, [window](const auto& hint) { return hint.first == window; });
   if (!hintWindow_) return;
-  TOOLINFOA tool{};
-  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  TOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
   tool.hwnd = GetParent(window) ? GetParent(window) : window;
   tool.uId = reinterpret_cast<UINT_PTR>(window);
-  SendMessageA(hintWindow_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(hintWindow_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }

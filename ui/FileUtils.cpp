@@ -2,17 +2,19 @@
 
 #include <windows.h>
 
+#include "ui/CodePage.h"
+
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // 1-based position of the last single-byte character of `text` found in
-// `delimiters`, or 0. Stepping by characters, the scan never stops on the
-// trail byte of a double-byte character.
+// `delimiters`, or 0. Stepping by characters, the scan never stops on a later
+// byte of a multi-byte character.
 int LastDelimiter(const AnsiString& text, const char* delimiters) {
   int found = 0;
   const char* start = text.c_str();
-  for (const char* p = start; *p; p = CharNextA(p)) {
+  for (const char* p = start; *p; p = NextChar(p)) {
     for (const char* d = delimiters; *d; ++d) {
       if (*p == *d) found = static_cast<int>(p - start) + 1;
     }
@@ -21,17 +23,17 @@ int LastDelimiter(const AnsiString& text, const char* delimiters) {
 }
 
 bool DirectoryExists(const AnsiString& dir) {
-  DWORD attributes = GetFileAttributesA(dir.c_str());
+  DWORD attributes = GetFileAttributesW(AnsiToWide(dir).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The text without trailing path separators (a double-byte character's
-// trail byte is not one).
+// The text without trailing path separators (no byte of a multi-byte
+// character is one).
 AnsiString WithoutTrailingSeparators(const AnsiString& dir) {
   int keep = 0;
   const char* start = dir.c_str();
-  for (const char* p = start; *p; p = CharNextA(p)) {
-    if (!IsSeparator(*p)) keep = static_cast<int>(CharNextA(p) - start);
+  for (const char* p = start; *p; p = NextChar(p)) {
+    if (!IsSeparator(*p)) keep = static_cast<int>(NextChar(p) - start);
   }
   return dir.SubString(1, keep);
 }
@@ -40,7 +42,7 @@ AnsiString WithoutTrailingSeparators(const AnsiString& dir) {
 
 bool FileExists(const AnsiString& name) {
   if (name.IsEmpty()) return false;
-  DWORD attributes = GetFileAttributesA(name.c_str());
+  DWORD attributes = GetFileAttributesW(AnsiToWide(name).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -54,7 +56,7 @@ bool ForceDirectories(AnsiString dir) {
     AnsiString parent = dir.SubString(1, dir[parentEnd] == ':' ? parentEnd : parentEnd - 1);
     if (parent.Length() < dir.Length()) ForceDirectories(parent);
   }
-  CreateDirectoryA(dir.c_str(), nullptr);
+  CreateDirectoryW(AnsiToWide(dir).c_str(), nullptr);
   return DirectoryExists(dir);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The layer's file functions. Paths are 8-bit text in the ANSI code page, so
-// every scan for a separator steps over double-byte characters: in code page
-// 936 a second byte may equal "\".
+// The layer's file functions. Paths are 8-bit text in the program's code page
+// (ui/CodePage.h), so every scan for a separator steps over multi-byte
+// characters: the second byte of a double-byte character may equal "\".
 
 #include "ui/AnsiString.h"
 

@@ -1,6 +1,7 @@
 #include "ui/Form.h"
 
 #include "ui/Application.h"
+#include "ui/CodePage.h"
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) { SetVisible(false); }
 
@@ -15,7 +16,7 @@ void TForm::CreateParams(TCreateParams& params) {
 
 void TForm::SetCaption(const AnsiString& caption) {
   caption_ = caption;
-  if (HandleAllocated()) SetWindowTextA(Handle(), caption_.c_str());
+  if (HandleAllocated()) SetWindowTextW(Handle(), AnsiToWide(caption_).c_str());
 }
 
 void TForm::ApplyPosition() {

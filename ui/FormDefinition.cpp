@@ -5,23 +5,21 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "ui/CodePage.h"
 #include "ui/Exception.h"
 
 namespace {
 
-// The definition's strings are written in UTF-8 and kept as code page 936
-// bytes, whatever the running system's code page.
-AnsiString Utf8ToCodePage936(const std::string& utf8) {
+// The definition's strings are written in UTF-8 and kept in the program's
+// code page, whatever the running system's.
+AnsiString Utf8ToAnsi(const std::string& utf8) {
   if (utf8.empty()) return AnsiString();
   int wideLength =
       MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring wide(static_cast<size_t>(wideLength), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
                       wideLength);
-  int length = WideCharToMultiByte(936, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(936, 0, wide.data(), wideLength, bytes.data(), length, nullptr, nullptr);
-  return AnsiString(bytes);
+  return WideToAnsi(wide);
 }
 
 class Parser {
@@ -94,7 +92,7 @@ class Parser {
       if (pos_ >= text_.size() || text_[pos_] != '"') Fail("unterminated string");
       ++pos_;
       value.kind = TDefinitionValue::String;
-      value.text = Utf8ToCodePage936(utf8);
+      value.text = Utf8ToAnsi(utf8);
     } else if (c == '-' || c == '$' || std::isdigit(static_cast<unsigned char>(c))) {
       bool negative = c == '-';
       if (negative) ++pos_;

@@ -3,7 +3,7 @@
 //
 //   # a comment, to the end of the line
 //   FormMain: TFormMain {
-//     Caption = "text"          strings: UTF-8 in the file, code page 936 bytes here
+//     Caption = "text"          strings: UTF-8 in the file, the program's code page here
 //     Color = $7D7D7D           numbers: decimal or $hex, may be negative
 //     Position = poDesktopCenter  identifiers: enumerations, colours, booleans, handlers
 //     Font.Height = -12         dotted names address a part of the component

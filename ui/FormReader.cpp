@@ -11,6 +11,7 @@
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/Panel.h"
+#include "ui/Resource.h"
 #include "ui/Scoped.h"
 
 namespace {
@@ -77,7 +78,7 @@ class Reader {
     if (property.value.kind != TDefinitionValue::Identifier)
       Fail(property.line, property.name + " needs a picture name");
     try {
-      picture.LoadFromResource(GetModuleHandleA(nullptr), property.value.text.c_str());
+      picture.LoadFromResource(GetModuleHandleW(nullptr), property.value.text.c_str());
     } catch (Exception& error) {
       Fail(property.line, error.Message);
     }
@@ -392,12 +393,8 @@ void ReadFormDefinitionText(TForm& form, const char* className, const std::strin
 }
 
 void ReadFormDefinition(TForm& form, const char* className, std::span<const TPublished> published) {
-  HMODULE module = GetModuleHandleA(nullptr);
-  HRSRC resource = FindResourceA(module, className, MAKEINTRESOURCEA(10));  // RT_RCDATA
-  HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
-  const char* data = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
-  if (!data)
+  std::string_view text = RcData(GetModuleHandleW(nullptr), className);
+  if (!text.data())
     throw Exception(AnsiString("Form definition ") + className + " not found in the program");
-  ReadFormDefinitionText(form, className, std::string(data, SizeofResource(module, resource)),
-                         published);
+  ReadFormDefinitionText(form, className, std::string(text), published);
 }

@@ -1,7 +1,8 @@
 #include "ui/Graphics.h"
 
-#include <cstring>
+#include <cwchar>
 
+#include "ui/CodePage.h"
 #include "ui/Scoped.h"
 
 COLORREF ColorToRGB(TColor color) {
@@ -9,17 +10,31 @@ COLORREF ColorToRGB(TColor color) {
   return static_cast<COLORREF>(color);
 }
 
+namespace {
+
+// The character set the system is asked for. ANSI_CHARSET in a definition
+// means the character set of the program's 8-bit code page, as it did on the
+// Chinese system the forms were designed on, where the ANSI code page is 936:
+// there the fonts it gives have the glyphs of the program's texts. Elsewhere
+// ANSI_CHARSET gives Latin fonts, so the system is asked for GB2312_CHARSET,
+// which it answers with the same font as the Chinese system does.
+BYTE RequestedCharset(BYTE charset) {
+  return charset == ANSI_CHARSET && GetACP() != kGbkCodePage ? GB2312_CHARSET : charset;
+}
+
+}  // namespace
+
 HFONT TFont::Create() const {
-  LOGFONTA font{};
+  LOGFONTW font{};
   font.lfHeight = Height;
   font.lfWeight = FW_NORMAL;
-  font.lfCharSet = Charset;
+  font.lfCharSet = RequestedCharset(Charset);
   font.lfOutPrecision = OUT_DEFAULT_PRECIS;
   font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   font.lfQuality = DEFAULT_QUALITY;
   font.lfPitchAndFamily = DEFAULT_PITCH;
-  std::strncpy(font.lfFaceName, Name.c_str(), LF_FACESIZE - 1);
-  return CreateFontIndirectA(&font);
+  std::wcsncpy(font.lfFaceName, AnsiToWide(Name).c_str(), LF_FACESIZE - 1);
+  return CreateFontIndirectW(&font);
 }
 
 int TFont::TextHeight() const {
@@ -27,6 +42,6 @@ int TFont::TextHeight() const {
   UniqueGdi<HFONT> font(Create());
   ScopedSelect selected(screen.get(), font.get());
   SIZE size{};
-  GetTextExtentPoint32A(screen.get(), "0", 1, &size);
+  GetTextExtentPoint32W(screen.get(), L"0", 1, &size);
   return size.cy;
 }

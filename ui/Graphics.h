@@ -18,7 +18,7 @@ class TFont {
  public:
   int Height = -11;  // pixels; negative: the character height, as LOGFONT has it
   AnsiString Name = "MS Sans Serif";
-  BYTE Charset = DEFAULT_CHARSET;
+  BYTE Charset = DEFAULT_CHARSET;  // as stored; Create decides what the system is asked for
   TColor Color = clWindowText;
 
   // A new font object for these settings; the caller owns it.

@@ -1,5 +1,6 @@
 #include "ui/Label.h"
 
+#include "ui/CodePage.h"
 #include "ui/Form.h"
 #include "ui/Scoped.h"
 
@@ -23,6 +24,7 @@ void TLabel::Paint(HDC dc) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ColorToRGB(font->Color));
   RECT bounds = BoundsRect();
-  DrawTextA(dc, caption_.c_str(), caption_.Length(), &bounds,
+  std::wstring text = AnsiToWide(caption_);
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
             DT_LEFT | DT_TOP | DT_NOPREFIX | DT_SINGLELINE);
 }

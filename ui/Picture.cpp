@@ -10,6 +10,7 @@
 #include "ui/ComInit.h"
 #include "ui/ComPtr.h"
 #include "ui/Exception.h"
+#include "ui/Resource.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ namespace {
 // megabyte of working set for a picture or two read at start.
 class Codecs {
  public:
-  Codecs() : module_(LoadLibraryA("windowscodecs.dll")) {}
+  Codecs() : module_(LoadLibraryW(L"windowscodecs.dll")) {}
   Codecs(const Codecs&) = delete;
   Codecs& operator=(const Codecs&) = delete;
   ~Codecs() {
@@ -266,13 +267,10 @@ HBITMAP TPicture::Handle() const {
 }
 
 void TPicture::LoadFromResource(HMODULE module, const char* name) {
-  const AnsiString label = ResourceName(name);
-  HRSRC found = name ? FindResourceA(module, name, MAKEINTRESOURCEA(10) /* RT_RCDATA */) : nullptr;
-  if (!found) throw Exception("Picture resource " + label + " not found");
-  const void* data = LockResource(LoadResource(module, found));
-  const DWORD size = SizeofResource(module, found);
-  if (!data || size == 0) throw Exception("Picture resource " + label + " is empty");
-  LoadFromMemory(data, size);
+  std::string_view data = RcData(module, name);
+  if (!data.data()) throw Exception("Picture resource " + ResourceName(name) + " not found");
+  if (data.empty()) throw Exception("Picture resource " + ResourceName(name) + " is empty");
+  LoadFromMemory(data.data(), data.size());
 }
 
 void TPicture::Draw(HDC dc, const RECT& dest) const {

@@ -1,28 +1,30 @@
 #include "ui/WinControl.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "ui/Application.h"
+#include "ui/CodePage.h"
 #include "ui/Exception.h"
 #include "ui/Scoped.h"
 
 namespace {
 
-const char kWindowClass[] = "RadioWinControl";
+const wchar_t kWindowClass[] = L"RadioWinControl";
 
 void RegisterWindowClass(WNDPROC procedure) {
   static bool registered = false;
   if (registered) return;
-  WNDCLASSEXA windowClass{};
+  WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   // Double-clicks are messages of their own: a title bar can tell them apart,
   // and a button can ignore the second press.
   windowClass.style = CS_DBLCLKS;
   windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   windowClass.lpszClassName = kWindowClass;
-  registered = RegisterClassExA(&windowClass) != 0;
+  registered = RegisterClassExW(&windowClass) != 0;
 }
 
 }  // namespace
@@ -39,7 +41,7 @@ TWinControl::~TWinControl() {
   if (handle_) {
     if (Application) Application->RemoveHint(handle_);
     // From here on the window's messages no longer reach this object.
-    SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
     DestroyWindow(handle_);
     handle_ = nullptr;
   }
@@ -66,8 +68,9 @@ void TWinControl::CreateHandle() {
   CreateParams(params);
   if (parentWindow) params.WndParent = parentWindow;
   RegisterWindowClass(&TWinControl::MainWndProc);
-  CreateWindowExA(params.ExStyle, kWindowClass, params.Caption.c_str(), params.Style, Left(), Top(),
-                  Width(), Height(), params.WndParent, nullptr, GetModuleHandleA(nullptr), this);
+  CreateWindowExW(params.ExStyle, kWindowClass, AnsiToWide(params.Caption).c_str(), params.Style,
+                  Left(), Top(), Width(), Height(), params.WndParent, nullptr,
+                  GetModuleHandleW(nullptr), this);
   if (!handle_) throw Exception(ResultText("Cannot create a window", GetLastError()));
   // Later siblings lie above earlier ones.
   if (parentWindow)
@@ -82,12 +85,12 @@ void TWinControl::CreateHandle() {
 LRESULT CALLBACK TWinControl::MainWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_NCCREATE) {
     auto* created =
-        static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     created->handle_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
   }
-  auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (!control) return DefWindowProcA(window, msg, wParam, lParam);
+  auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!control) return DefWindowProcW(window, msg, wParam, lParam);
   TMessage message{msg, wParam, lParam, 0};
   // No exception may cross the system's frames: it is shown, and the loop goes on.
   try {
@@ -97,7 +100,7 @@ LRESULT CALLBACK TWinControl::MainWndProc(HWND window, UINT msg, WPARAM wParam, 
   }
   if (msg == WM_NCDESTROY) {
     // The window's last message: the control no longer has one.
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     control->handle_ = nullptr;
   }
   return message.Result;
@@ -110,7 +113,7 @@ LRESULT TWinControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void TWinControl::DefaultHandler(TMessage& message) {
-  message.Result = DefWindowProcA(handle_, message.Msg, message.WParam, message.LParam);
+  message.Result = DefWindowProcW(handle_, message.Msg, message.WParam, message.LParam);
 }
 
 void TWinControl::WndProc(TMessage& message) {
@@ -283,10 +286,10 @@ void TWinControl::UpdateHintTool() {
 }
 
 TWinControl* TWinControl::FromHandle(HWND window) {
-  char className[sizeof kWindowClass + 1] = {};
-  if (!window || !GetClassNameA(window, className, sizeof className)) return nullptr;
-  if (lstrcmpA(className, kWindowClass) != 0) return nullptr;
-  return reinterpret_cast<TWinControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  wchar_t className[std::size(kWindowClass) + 1] = {};
+  if (!window || !GetClassNameW(window, className, std::size(className))) return nullptr;
+  if (lstrcmpW(className, kWindowClass) != 0) return nullptr;
+  return reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
 bool TWinControl::PreTranslate(MSG& msg) {

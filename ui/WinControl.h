@@ -2,7 +2,9 @@
 // Controls with a window of their own. Every message the system sends to the
 // window goes through the control's current WindowProc; the default one is
 // the control's own handling (WndProc), which ends in DefWindowProc. Saving,
-// replacing and putting back WindowProc is one assignment each.
+// replacing and putting back WindowProc is one assignment each. The windows
+// are Unicode windows: a text set on them keeps every character, where the
+// system would convert one on an ANSI window through its own code page.
 
 #include <vector>
 

@@ -2,25 +2,33 @@
 
 #include <windows.h>
 
+#include "ui/CodePage.h"
+
+namespace {
+
+DWORD Attributes(const AnsiString& path) { return GetFileAttributesW(AnsiToWide(path).c_str()); }
+
+}  // namespace
+
 bool IsFile(const AnsiString& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool IsFolder(const AnsiString& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 std::vector<std::string> Entries(const AnsiString& dir) {
   std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &found);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(AnsiToWide(dir + "\\*").c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
-    std::string name = found.cFileName;
+    std::string name = WideToAnsi(found.cFileName).str();
     if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileA(search, &found));
+  } while (FindNextFileW(search, &found));
   FindClose(search);
   return names;
 }
@@ -31,8 +39,8 @@ void RemoveTree(const AnsiString& dir) {
     if (IsFolder(path)) {
       RemoveTree(path);
     } else {
-      DeleteFileA(path.c_str());
+      DeleteFileW(AnsiToWide(path).c_str());
     }
   }
-  RemoveDirectoryA(dir.c_str());
+  RemoveDirectoryW(AnsiToWide(dir).c_str());
 }

@@ -1,5 +1,6 @@
 #pragma once
-// File-system helpers for tests that write into folders of their own.
+// File-system helpers for tests that write into folders of their own; paths
+// are in the program's code page, as the layer's are.
 
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 #include "ui/Exception.h"
 #include "ui/FileUtils.h"
 #include "ui/Scoped.h"
+#include "ui/CodePage.h"
 
 namespace {
 

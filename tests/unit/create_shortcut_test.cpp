@@ -14,6 +14,7 @@
 #include "app/CreateShortcut.h"
 #include "tests/support/FileSystem.h"
 #include "ui/ComPtr.h"
+#include "ui/CodePage.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ ShellLink ReadShellLink(const AnsiString& file) {
 
 // The fixed header at the start of every shell link file.
 void ExpectShellLinkHeader(const AnsiString& file) {
-  std::ifstream in(file.c_str(), std::ios::binary);
+  std::ifstream in(AnsiToWide(file).c_str(), std::ios::binary);
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
   ASSERT_GE(bytes.size(), 0x4Cu);
@@ -115,8 +116,9 @@ class CreateShortcutTest : public testing::Test {
   AnsiString MakeTarget(const AnsiString& relative) {
     AnsiString path = root_ + "\\" + relative;
     int slash = static_cast<int>(path.str().rfind('\\'));
-    CreateDirectoryA(path.SubString(1, slash).c_str(), nullptr);
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CreateDirectoryW(AnsiToWide(path.SubString(1, slash)).c_str(), nullptr);
+    HANDLE h =
+        CreateFileW(AnsiToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     EXPECT_NE(h, INVALID_HANDLE_VALUE) << path.c_str();
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     return path;
@@ -166,6 +168,25 @@ TEST_F(CreateShortcutTest, TargetWithBlanksAndChineseRoundTrips) {
   EXPECT_EQ(link.path, target.str());
   EXPECT_EQ(link.description, "MURAVA电台");
   ExpectShellLinkHeader(file);
+}
+
+// Characters that code page 936 lacks: the link object holds them whole (this
+// Wine writes link files in the system's code page only, so the object is
+// read before it is saved), and the file gets the composed name.
+TEST_F(CreateShortcutTest, CharactersOutside936ReachTheLinkAndItsName) {
+  AnsiString target = MakeTarget("Søren 한\\radio.exe");
+  ComPtr<IShellLinkW> link = MakeShellLink(target, "Søren 한");
+  ASSERT_TRUE(link);
+  wchar_t path[MAX_PATH] = {}, description[INFOTIPSIZE] = {};
+  ASSERT_EQ(link->GetPath(path, MAX_PATH, nullptr, SLGP_RAWPATH), S_OK);
+  EXPECT_EQ(std::wstring(path), AnsiToWide(target));
+  EXPECT_NE(std::wstring(path).find(L"Søren 한"), std::wstring::npos);
+  ASSERT_EQ(link->GetDescription(description, INFOTIPSIZE), S_OK);
+  EXPECT_EQ(std::wstring(description), L"Søren 한");
+
+  CreateShortcut(target, "Søren 한", root_);
+  EXPECT_TRUE(IsFile(root_ + "\\Søren 한.lnk"));
+  ExpectShellLinkHeader(root_ + "\\Søren 한.lnk");
 }
 
 // The caller's apartment (the program's UI thread has one) outlives the call:

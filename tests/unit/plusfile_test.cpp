@@ -7,23 +7,26 @@
 
 #include "src/PlusFile.h"
 #include "tests/support/FileSystem.h"
+#include "ui/CodePage.h"
 #include "ui/FileUtils.h"
 
 namespace {
 
-// "誠" in code page 936 is 0xD5 0x5C: its second byte is the backslash code.
-// The double-byte cases below only mean something under that code page.
-class CodePage936 : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_EQ(GetACP(), 936u) << "run with LC_ALL=zh_CN.UTF-8"; }
-};
+// The scans follow the program's code page whatever the system's: ctest runs
+// these tables under code page 936 and again under 1252. "誠" is 0xD5 0x5C
+// there, its second byte the backslash code; "ø" and "한", which code page 936
+// lacks, are four-byte sequences.
+using PathScan = testing::Test;
 
-TEST_F(CodePage936, BackslashTrailByteLiteralIsWhatTheTestsNeed) {
+TEST_F(PathScan, MultiByteLiteralsAreWhatTheTestsNeed) {
   AnsiString c("誠");
   ASSERT_EQ(c.Length(), 2);
   EXPECT_EQ(static_cast<unsigned char>(c[1]), 0xD5);
   EXPECT_EQ(c[2], '\\');
-  EXPECT_TRUE(IsDBCSLeadByte(0xD5));
+  EXPECT_EQ(NextChar(c.c_str()), c.c_str() + 2);
+  AnsiString k("한");
+  ASSERT_EQ(k.Length(), 4);
+  EXPECT_EQ(NextChar(k.c_str()), k.c_str() + 4);
 }
 
 struct WithoutExtCase {
@@ -32,7 +35,7 @@ struct WithoutExtCase {
   const char* expected;
 };
 
-TEST_F(CodePage936, FileNameWithoutExt) {
+TEST_F(PathScan, FileNameWithoutExt) {
   const WithoutExtCase cases[] = {
       {"C:\\dir\\app.exe", false, "app"},
       {"C:\\dir\\app.exe", true, "C:\\dir\\app"},
@@ -51,6 +54,11 @@ TEST_F(CodePage936, FileNameWithoutExt) {
       {"C:\\dir\\app.誠", true, "C:\\dir\\app"},
       {"C:\\誠\\app.誠誠", true, "C:\\誠\\app"},
       {"誠誠.exe", false, "誠誠"},
+      // Four-byte characters stay whole.
+      {"C:\\Users\\Søren\\app.exe", false, "app"},
+      {"C:\\Users\\Søren\\app.exe", true, "C:\\Users\\Søren\\app"},
+      {"C:\\한.d\\한", true, "C:\\한.d\\한"},
+      {"C:\\誠\\한誠.한", false, "한誠"},
   };
   for (const WithoutExtCase& c : cases) {
     EXPECT_EQ(FileNameWithoutExt(c.path, c.keepDirectory).str(), std::string(c.expected))
@@ -58,7 +66,7 @@ TEST_F(CodePage936, FileNameWithoutExt) {
   }
 }
 
-TEST_F(CodePage936, ExtractFileName) {
+TEST_F(PathScan, ExtractFileName) {
   const struct {
     const char* path;
     const char* expected;
@@ -73,6 +81,8 @@ TEST_F(CodePage936, ExtractFileName) {
       {"C:\\dir\\誠", "誠"},
       {"C:\\dir\\誠誠.exe", "誠誠.exe"},
       {"誠\\x", "x"},
+      {"C:\\Søren\\한.exe", "한.exe"},
+      {"한:Søren", "Søren"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ExtractFileName(c.path).str(), std::string(c.expected))
@@ -98,6 +108,53 @@ TEST(GetSpecialFolderPath, UnknownOrPathlessFolderGivesEmpty) {
   // "My Computer" exists but is no file-system folder.
   EXPECT_TRUE(GetSpecialFolderPath(CSIDL_DRIVES).IsEmpty());
 }
+
+// Points one of the user's shell folders elsewhere while it lives, then
+// puts back the registry values as they were.
+class ShellFolderMoved {
+ public:
+  ShellFolderMoved(const wchar_t* name, const std::wstring& path) : name_(name) {
+    for (Key& key : keys_) {
+      if (RegCreateKeyExW(HKEY_CURRENT_USER, key.path, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                          &key.handle, nullptr) != ERROR_SUCCESS) {
+        key.handle = nullptr;
+        continue;
+      }
+      DWORD size = sizeof key.saved;
+      key.had = RegQueryValueExW(key.handle, name_, nullptr, &key.type,
+                                 reinterpret_cast<BYTE*>(key.saved), &size) == ERROR_SUCCESS;
+      key.size = size;
+      RegSetValueExW(key.handle, name_, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                     static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+    }
+  }
+  ~ShellFolderMoved() {
+    for (Key& key : keys_) {
+      if (!key.handle) continue;
+      if (key.had) {
+        RegSetValueExW(key.handle, name_, 0, key.type, reinterpret_cast<const BYTE*>(key.saved),
+                       key.size);
+      } else {
+        RegDeleteValueW(key.handle, name_);
+      }
+      RegCloseKey(key.handle);
+    }
+  }
+  ShellFolderMoved(const ShellFolderMoved&) = delete;
+  ShellFolderMoved& operator=(const ShellFolderMoved&) = delete;
+
+ private:
+  struct Key {
+    const wchar_t* path;
+    HKEY handle = nullptr;
+    bool had = false;
+    DWORD type = REG_SZ, size = 0;
+    wchar_t saved[MAX_PATH * 2] = {};
+  };
+  const wchar_t* name_;
+  Key keys_[2] = {{L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders"},
+                  {L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"}};
+};
 
 // A fresh, uniquely named folder under %TEMP%, removed with its contents.
 class TempFolder : public testing::Test {
@@ -137,12 +194,37 @@ TEST_F(TempFolder, ForceDirectoriesMakesMissingParents) {
 // "誠" ends in the backslash code: it is neither a separator between folders
 // nor a trailing backslash to drop.
 TEST_F(TempFolder, ForceDirectoriesKeepsDoubleByteNamesWhole) {
-  ASSERT_EQ(GetACP(), 936u) << "run with LC_ALL=zh_CN.UTF-8";
   AnsiString deep = root_ + "\\誠\\誠誠";
   EXPECT_TRUE(ForceDirectories(deep));
   EXPECT_TRUE(IsFolder(deep));
   EXPECT_EQ(Entries(root_), std::vector<std::string>{"誠"});
   EXPECT_EQ(Entries(root_ + "\\誠"), std::vector<std::string>{"誠誠"});
+}
+
+// Names with characters that code page 936 lacks reach the system whole.
+TEST_F(TempFolder, ForceDirectoriesAndFileExistsKeepFourByteNamesWhole) {
+  AnsiString deep = root_ + "\\Søren\\한";
+  EXPECT_TRUE(ForceDirectories(deep));
+  EXPECT_EQ(Entries(root_), std::vector<std::string>{"Søren"});
+  EXPECT_EQ(Entries(root_ + "\\Søren"), std::vector<std::string>{"한"});
+  AnsiString file = deep + "\\ø.txt";
+  EXPECT_FALSE(FileExists(file));
+  HANDLE h =
+      CreateFileW(AnsiToWide(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  CloseHandle(h);
+  EXPECT_TRUE(FileExists(file));
+  EXPECT_FALSE(FileExists(root_ + "\\Søren\\?.txt")) << "no stand-in character matches";
+}
+
+// The user's music folder moved, for one test, to a folder whose name holds
+// characters that code page 936 lacks. (Wine keeps the desktop's path once a
+// process has asked for it.)
+TEST_F(TempFolder, SpecialFolderPathKeepsEveryCharacter) {
+  AnsiString music = root_ + "\\Søren 한";
+  ASSERT_TRUE(ForceDirectories(music));
+  ShellFolderMoved moved(L"My Music", AnsiToWide(music));
+  EXPECT_EQ(GetSpecialFolderPath(CSIDL_MYMUSIC).str(), music.str());
 }
 
 TEST_F(TempFolder, ForceDirectoriesFailsWhereNoFolderCanBe) {
