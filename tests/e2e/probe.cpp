@@ -7,19 +7,23 @@
 //   probe shortcut <lnk-path>     what a shell link points at
 //   probe desktop                 the desktop folder, as Windows and as Linux path
 //   probe gui <hwnd>              the input state of the window's thread (capture, move loop)
+//   probe codepage                the system's ANSI code page
 //   probe hold                    prints "ready", then waits for the end of its input
 //
-// Texts are read as code page 936 bytes and printed as UTF-8, with the raw
-// bytes alongside in hex, so that a test can tell a wrong encoding from a
-// wrong text.
+// Texts are read as the system's code page's bytes (936 in the tests' own
+// prefix) and printed as UTF-8, with the raw bytes alongside in hex, so that a
+// test can tell a wrong encoding from a wrong text; and read again as UTF-16
+// ("title_w", "path_w", "description_w"), as a Unicode program sees them.
 
 #include <windows.h>
 #include <objbase.h>
+#include <shellapi.h>
 #include <shlobj.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -41,6 +45,16 @@ std::string ToUtf8(const std::string& ansi, UINT codePage = CP_ACP) {
       WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
   std::string utf8(static_cast<size_t>(length), '\0');
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, utf8.data(), length, nullptr, nullptr);
+  return utf8;
+}
+
+std::string WideToUtf8(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                   0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
+                      nullptr, nullptr);
   return utf8;
 }
 
@@ -107,9 +121,20 @@ std::string WindowText(HWND window) {
   return text;
 }
 
+std::wstring WideWindowText(HWND window) {
+  wchar_t text[1024] = {};
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text),
+                           SMTO_ABORTIFHUNG, 1000, &copied)) {
+    GetWindowTextW(window, text, std::size(text));
+  }
+  return text;
+}
+
 std::string TextFields(HWND window) {
   std::string text = WindowText(window);
-  return "\"title\": " + Quoted(ToUtf8(text)) + ", \"title_hex\": " + Quoted(Hex(text));
+  return "\"title\": " + Quoted(ToUtf8(text)) + ", \"title_hex\": " + Quoted(Hex(text)) +
+         ", \"title_w\": " + Quoted(WideToUtf8(WideWindowText(window)));
 }
 
 std::string Common(HWND window) {
@@ -231,14 +256,16 @@ class ComApartment {
   HRESULT result_;
 };
 
-int Shortcut(const char* path) {
+// The path is taken from the wide command line: a name outside the system's
+// code page would not survive the narrow one.
+int Shortcut(const wchar_t* path) {
   ComApartment com;
   ComPtr<IShellLinkA> link;
   HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
                                     reinterpret_cast<void**>(link.put()));
   ComPtr<IPersistFile> file;
   if (SUCCEEDED(result)) file = link.As<IPersistFile>();
-  if (file) result = file->Load(ToWide(path).c_str(), STGM_READ);
+  if (file) result = file->Load(path, STGM_READ);
   if (!file || FAILED(result)) {
     std::printf("{\"loaded\": false, \"result\": %lu}\n", static_cast<unsigned long>(result));
     return 0;
@@ -249,11 +276,17 @@ int Shortcut(const char* path) {
   link->GetArguments(arguments, sizeof arguments);
   int show = 0;
   link->GetShowCmd(&show);
+  wchar_t targetW[MAX_PATH] = {}, descriptionW[1024] = {};
+  if (auto wide = link.As<IShellLinkW>()) {
+    wide->GetPath(targetW, std::size(targetW), nullptr, SLGP_RAWPATH);
+    wide->GetDescription(descriptionW, std::size(descriptionW));
+  }
   std::printf(
       "{\"loaded\": true, \"path\": %s, \"path_hex\": %s, \"description\": %s, "
-      "\"arguments\": %s, \"show\": %d}\n",
+      "\"arguments\": %s, \"show\": %d, \"path_w\": %s, \"description_w\": %s}\n",
       Quoted(ToUtf8(target)).c_str(), Quoted(Hex(target)).c_str(),
-      Quoted(ToUtf8(description)).c_str(), Quoted(ToUtf8(arguments)).c_str(), show);
+      Quoted(ToUtf8(description)).c_str(), Quoted(ToUtf8(arguments)).c_str(), show,
+      Quoted(WideToUtf8(targetW)).c_str(), Quoted(WideToUtf8(descriptionW)).c_str());
   return 0;
 }
 
@@ -301,7 +334,7 @@ int Hold() {
 int Usage() {
   std::fprintf(stderr,
                "usage: probe windows [exe] | restore <hwnd> | textheight [height [face]] | "
-               "shortcut <lnk> | desktop | gui <hwnd> | hold\n");
+               "shortcut <lnk> | desktop | gui <hwnd> | codepage | hold\n");
   return 2;
 }
 
@@ -315,9 +348,19 @@ int main(int argc, char** argv) {
   if (command == "windows") return Windows(first);
   if (command == "restore" && first) return Restore(first);
   if (command == "textheight") return TextHeight(first, second);
-  if (command == "shortcut" && first) return Shortcut(first);
+  if (command == "shortcut" && first) {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    int result = wide && count > 2 ? Shortcut(wide[2]) : Usage();
+    LocalFree(wide);
+    return result;
+  }
   if (command == "desktop") return Desktop();
   if (command == "gui" && first) return GuiThread(first);
+  if (command == "codepage") {
+    std::printf("{\"acp\": %u}\n", GetACP());
+    return 0;
+  }
   if (command == "hold") return Hold();
   return Usage();
 }

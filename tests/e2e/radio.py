@@ -180,6 +180,20 @@ def windows_path(unix_path, state=WINE_STATE):
     return stdout.decode("utf-8").strip()
 
 
+def locale_state(locale):
+    """The state folder of a prefix whose Windows runs under the Linux
+    locale `locale`, which sets its code page (en_US.UTF-8: 1252, ja_JP.UTF-8:
+    932); ctest's unit tests under en_US share it. Kept next to the build's
+    own (zh_CN.UTF-8, code page 936)."""
+    state = f"{WINE_STATE}-{locale.split('.')[0]}"
+    os.makedirs(state, exist_ok=True)
+    marker = os.path.join(state, "locale")  # read by scripts/wine-env.sh
+    if not os.path.exists(marker):
+        with open(marker, "w") as file:
+            file.write(locale + "\n")
+    return state
+
+
 FONT12_STATE = os.path.join(BUILD_DIR, "wine-font12")
 
 

@@ -12,6 +12,7 @@
 #include "tests/support/LayerSpy.h"
 #include "tests/support/LayerTest.h"
 #include "ui/Application.h"
+#include "ui/CodePage.h"
 #include "ui/EzRgnBtn.h"
 #include "ui/Exception.h"
 #include "ui/Form.h"
@@ -170,6 +171,45 @@ TEST(ExceptionDisplay, WithoutAHandlerIsAStopBoxTitledWithTheApplicationTitle) {
   EXPECT_EQ(seen.caption, "测试程序");
   EXPECT_EQ(seen.text, "出错了");
   EXPECT_TRUE(seen.stopIcon);
+}
+
+// The program's path, read through the wide call: whole whatever characters
+// it holds.
+TEST(ExeName, IsTheModulesPathWhole) {
+  wchar_t path[MAX_PATH] = {};
+  ASSERT_NE(GetModuleFileNameW(nullptr, path, MAX_PATH), 0u);
+  EXPECT_EQ(AnsiToWide(Application->ExeName()), std::wstring(path));
+}
+
+// The same from a folder whose name holds characters that code page 936
+// lacks: a copy of this test program runs the test above there.
+TEST(ExeName, KeepsCharactersOutsideTheSystemsCodePage) {
+  wchar_t self[MAX_PATH] = {}, temp[MAX_PATH] = {};
+  ASSERT_NE(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+  ASSERT_NE(GetTempPathW(MAX_PATH, temp), 0u);
+  const std::wstring folder =
+      std::wstring(temp) + L"Søren 한 " + std::to_wstring(GetCurrentProcessId());
+  const std::wstring copy = folder + L"\\application_test.exe";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  ASSERT_TRUE(CopyFileW(self, copy.c_str(), FALSE));
+
+  std::wstring command = L"\"" + copy + L"\" --gtest_filter=ExeName.IsTheModulesPathWhole";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  bool started = CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                nullptr, &startup, &process);
+  DWORD exitCode = 1;
+  if (started) {
+    WaitForSingleObject(process.hProcess, 60000);
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  DeleteFileW(copy.c_str());
+  RemoveDirectoryW(folder.c_str());
+  ASSERT_TRUE(started);
+  EXPECT_EQ(exitCode, 0u);
 }
 
 }  // namespace
