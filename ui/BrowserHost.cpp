@@ -106,12 +106,16 @@ class BrowserHost::Site final : public IOleClientSite,
   STDMETHODIMP EnableModeless(WINBOOL) override { return S_OK; }
   STDMETHODIMP TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
 
-  // IDocHostUIHandler: only for the flat, borderless look; the rest is the
-  // control's default behaviour.
+  // IDocHostUIHandler: only for the flat, borderless look and the page's
+  // scale; the rest is the control's default behaviour.
   STDMETHODIMP ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override { return S_FALSE; }
   STDMETHODIMP GetHostInfo(DOCHOSTUIINFO* info) override {
     if (!info) return E_POINTER;
-    info->dwFlags = DOCHOSTUIFLAG_NO3DBORDER;
+    // DPI_AWARE: on a screen above 96 DPI the page zooms as a whole with the
+    // screen's scale, as the host's frame does. Without it the control keeps
+    // its oldest high-DPI behaviour, in which text grows with the system font
+    // and pictures stay at their pixel size.
+    info->dwFlags = DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_DPI_AWARE;
     info->dwDoubleClick = DOCHOSTUIDBLCLK_DEFAULT;
     info->pchHostCss = nullptr;
     info->pchHostNS = nullptr;

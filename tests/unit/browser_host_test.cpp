@@ -2,6 +2,7 @@
 #include <ws2tcpip.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <mshtmhst.h>
 
 #include <string>
 #include <utility>
@@ -225,6 +226,27 @@ TEST_F(BrowserHostTest, DestructionDeactivatesAControlThatOutlivesTheHost) {
   BrowserHost again;
   ASSERT_EQ(again.Create(window()), S_OK);
   EXPECT_EQ(GetParent(ControlWindow(again)), window());
+}
+
+// What the site tells the control about its host, read as the control reads
+// it: a flat border, and a host that is DPI-aware, so that the page zooms as a
+// whole on a high-DPI screen; double-clicks as the control has them.
+TEST_F(BrowserHostTest, HostInformationAsksForAFlatDpiAwarePage) {
+  BrowserHost host;
+  ASSERT_EQ(host.Create(window()), S_OK);
+  ComPtr<IOleObject> object;
+  ASSERT_EQ(host.Browser()->QueryInterface(IID_PPV_ARGS(object.put())), S_OK);
+  ComPtr<IOleClientSite> site;
+  ASSERT_EQ(object->GetClientSite(site.put()), S_OK);
+  auto handler = site.As<IDocHostUIHandler>();
+  ASSERT_TRUE(handler);
+  DOCHOSTUIINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_EQ(handler->GetHostInfo(&info), S_OK);
+  EXPECT_EQ(info.dwFlags, static_cast<DWORD>(DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_DPI_AWARE));
+  EXPECT_EQ(info.dwDoubleClick, static_cast<DWORD>(DOCHOSTUIDBLCLK_DEFAULT));
+  EXPECT_EQ(info.pchHostCss, nullptr);
+  EXPECT_EQ(info.pchHostNS, nullptr);
 }
 
 TEST_F(BrowserHostTest, CreateFailsCleanlyWithoutAUsableHost) {
