@@ -12,6 +12,12 @@
 namespace {
 TApplication theApplication;
 const wchar_t kAppWindowClass[] = L"RadioApplication";
+
+// The request of BringRunningToFront, the same number in every process.
+UINT BringToFrontMessage() {
+  static const UINT message = RegisterWindowMessageW(L"RadioApplication.BringToFront");
+  return message;
+}
 }  // namespace
 
 TApplication* Application = &theApplication;
@@ -74,6 +80,7 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND window, UINT msg, WPARAM wParam, 
   auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!app) return DefWindowProcW(window, msg, wParam, lParam);
   try {
+    if (msg != 0 && msg == BringToFrontMessage()) return app->BringToFront();
     switch (msg) {
       case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
@@ -115,6 +122,35 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND window, UINT msg, WPARAM wParam, 
     return 0;
   }
   return DefWindowProcW(window, msg, wParam, lParam);
+}
+
+bool TApplication::BringToFront() {
+  if (terminated_) return false;
+  // A main form not shown yet comes up in front when the loop shows it.
+  if (minimized_) {
+    Restore();  // the forms come back, the main form in front
+  } else if (mainForm_ && mainForm_->HandleAllocated() && IsWindowVisible(mainForm_->Handle())) {
+    SetForegroundWindow(mainForm_->Handle());
+  }
+  return true;
+}
+
+bool TApplication::BringRunningToFront(const AnsiString& title) {
+  const std::wstring name = AnsiToWide(title);
+  for (HWND window = FindWindowExW(nullptr, nullptr, kAppWindowClass, name.c_str()); window;
+       window = FindWindowExW(nullptr, window, kAppWindowClass, name.c_str())) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId()) continue;
+    // The foreground is this start's to give: the user has just started it.
+    AllowSetForegroundWindow(process);
+    DWORD_PTR taken = 0;
+    if (SendMessageTimeoutW(window, BringToFrontMessage(), 0, 0, SMTO_ABORTIFHUNG, 1000, &taken) &&
+        taken) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void TApplication::Minimize() {

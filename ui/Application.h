@@ -59,6 +59,12 @@ class TApplication : public TComponent {
   void Minimize();
   void Restore();
 
+  // Asks the running application titled `title` in this user session to
+  // come to the front (restored first if minimized); true when one has taken
+  // the request. One that is ending, or not answering within a moment, does
+  // not count. A program's second start calls it before making anything.
+  static bool BringRunningToFront(const AnsiString& title);
+
   // The hint display, one tooltip for the whole application. It is made when
   // the message loop first runs out of messages (a tooltip costs Wine some
   // 20 ms, which neither the first sight of the main form nor its page need
@@ -70,6 +76,8 @@ class TApplication : public TComponent {
  private:
   static LRESULT CALLBACK AppWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
   bool ProcessMessage(MSG& msg);
+  // A request of BringRunningToFront; false once the loop has ended.
+  bool BringToFront();
   bool IdleWorkPending() const;
   // The work that waits for an empty queue; only while some is pending.
   void Idle();

@@ -22,6 +22,8 @@ class UniqueHandle {
 
   Handle get() const { return h_; }
   explicit operator bool() const { return h_ != nullptr; }
+  // Gives the handle up without closing it.
+  Handle release() { return std::exchange(h_, nullptr); }
 
   void reset(Handle owned = nullptr) {
     if (Handle old = std::exchange(h_, owned)) Close(old);

@@ -8,6 +8,9 @@
 //   probe desktop                 the desktop folder, as Windows and as Linux path
 //   probe gui <hwnd>              the input state of the window's thread (capture, move loop)
 //   probe codepage                the system's ANSI code page
+//   probe syscommand <hwnd> <minimize|maximize|restore>   sends WM_SYSCOMMAND
+//   probe show <hwnd> <maximize|restore>   ShowWindow from another program
+//   probe foreground              the foreground window
 //   probe hold                    prints "ready", then waits for the end of its input
 //
 // Texts are read as the system's code page's bytes (936 in the tests' own
@@ -109,32 +112,37 @@ std::string ClassName(HWND window) {
   return name;
 }
 
-// The window's text as its own procedure gives it (a tooltip's tip, a static's
-// text); the stored caption when the owner does not answer in time.
-std::string WindowText(HWND window) {
-  char text[1024] = {};
-  DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
-                           SMTO_ABORTIFHUNG, 1000, &copied)) {
-    GetWindowTextA(window, text, sizeof text);
-  }
-  return text;
-}
-
+// The window's text as UTF-16. A tooltip's tip comes from its procedure (its
+// window text is not the tip); every other window's is its stored text, read
+// without a message, so that a program that has stopped answering (one
+// shutting down) is not waited for.
 std::wstring WideWindowText(HWND window) {
   wchar_t text[1024] = {};
   DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text),
+  if (ClassName(window) != "tooltips_class32" ||
+      !SendMessageTimeoutW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text),
                            SMTO_ABORTIFHUNG, 1000, &copied)) {
-    GetWindowTextW(window, text, std::size(text));
+    InternalGetWindowText(window, text, std::size(text));
   }
   return text;
 }
 
+// The text as the ANSI functions give it: through the system's code page.
+std::string AnsiText(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                   0, nullptr, nullptr);
+  std::string ansi(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), ansi.data(), length,
+                      nullptr, nullptr);
+  return ansi;
+}
+
 std::string TextFields(HWND window) {
-  std::string text = WindowText(window);
+  std::wstring wide = WideWindowText(window);
+  std::string text = AnsiText(wide);
   return "\"title\": " + Quoted(ToUtf8(text)) + ", \"title_hex\": " + Quoted(Hex(text)) +
-         ", \"title_w\": " + Quoted(WideToUtf8(WideWindowText(window)));
+         ", \"title_w\": " + Quoted(WideToUtf8(wide));
 }
 
 std::string Common(HWND window) {
@@ -331,10 +339,31 @@ int Hold() {
   return 0;
 }
 
+int SysCommand(const char* hwnd, const std::string& command) {
+  const std::map<std::string, WPARAM> commands = {
+      {"minimize", SC_MINIMIZE}, {"maximize", SC_MAXIMIZE}, {"restore", SC_RESTORE}};
+  HWND window = ParseHandle(hwnd);
+  auto found = commands.find(command);
+  if (!IsWindow(window) || found == commands.end()) return 2;
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(window, WM_SYSCOMMAND, found->second, 0, SMTO_ABORTIFHUNG, 5000, &result);
+  std::printf("{\"sent\": %s}\n", Handle(window).c_str());
+  return 0;
+}
+
+int Show(const char* hwnd, const std::string& how) {
+  HWND window = ParseHandle(hwnd);
+  if (!IsWindow(window) || (how != "maximize" && how != "restore")) return 2;
+  ShowWindow(window, how == "maximize" ? SW_MAXIMIZE : SW_RESTORE);
+  std::printf("{\"shown\": %s}\n", Handle(window).c_str());
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: probe windows [exe] | restore <hwnd> | textheight [height [face]] | "
-               "shortcut <lnk> | desktop | gui <hwnd> | codepage | hold\n");
+               "shortcut <lnk> | desktop | gui <hwnd> | codepage | syscommand <hwnd> <command> | "
+               "show <hwnd> <how> | foreground | hold\n");
   return 2;
 }
 
@@ -357,6 +386,12 @@ int main(int argc, char** argv) {
   }
   if (command == "desktop") return Desktop();
   if (command == "gui" && first) return GuiThread(first);
+  if (command == "syscommand" && first && second) return SysCommand(first, second);
+  if (command == "show" && first && second) return Show(first, second);
+  if (command == "foreground") {
+    std::printf("{\"hwnd\": %s}\n", Handle(GetForegroundWindow()).c_str());
+    return 0;
+  }
   if (command == "codepage") {
     std::printf("{\"acp\": %u}\n", GetACP());
     return 0;

@@ -238,8 +238,11 @@ class Program:
         self.process = None
         self.log_path = os.path.join(BUILD_DIR, "e2e-logs", self.name + ".log")
 
-    def start(self):
-        poll(lambda: not self.windows(), 20, what=f"earlier {self.name} windows to go")
+    def start(self, alone=True):
+        """Starts the program; `alone`: once no window of an earlier run of
+        it is left."""
+        if alone:
+            poll(lambda: not self.windows(), 20, what=f"earlier {self.name} windows to go")
         os.makedirs(os.path.dirname(self.log_path), exist_ok=True)
         with open(self.log_path, "wb") as log:
             self.process = subprocess.Popen(
