@@ -47,6 +47,32 @@ TFormMain::TFormMain(TComponent* Owner) : TForm(Owner) {
   CreateShortcut(Application->ExeName(), kShortcutName, desktop);
 }
 
+void TFormMain::WndProc(TMessage& message) {
+  // The layout is fixed and there is no maximize control: the window refuses
+  // the system's maximize, whether it comes as a command (a double-click on
+  // the caption strip, a menu, another program's WM_SYSCOMMAND) or as a show
+  // state (another program's ShowWindow or SetWindowPlacement), which the
+  // system marks on the style before it moves the window.
+  switch (message.Msg) {
+    case WM_SYSCOMMAND:
+      if ((message.WParam & 0xFFF0) == SC_MAXIMIZE) {
+        message.Result = 0;
+        return;
+      }
+      break;
+    case WM_WINDOWPOSCHANGING: {
+      HWND window = Handle();
+      LONG style = GetWindowLongW(window, GWL_STYLE);
+      if (style & WS_MAXIMIZE) {
+        SetWindowLongW(window, GWL_STYLE, style & ~WS_MAXIMIZE);
+        reinterpret_cast<WINDOWPOS*>(message.LParam)->flags |= SWP_NOMOVE | SWP_NOSIZE;
+      }
+      break;
+    }
+  }
+  TForm::WndProc(message);
+}
+
 void TFormMain::FormDestroy(TObject*) {
   delete FNoCaption;
   FNoCaption = nullptr;

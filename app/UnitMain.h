@@ -27,6 +27,9 @@ class TFormMain : public TForm {
 
  public:
   explicit TFormMain(TComponent* Owner);
+
+ protected:
+  void WndProc(TMessage& message) override;
 };
 
 extern TFormMain* FormMain;

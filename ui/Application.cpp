@@ -88,6 +88,11 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND window, UINT msg, WPARAM wParam, 
             app->Minimize();
             return 0;
           case SC_RESTORE:
+          // The application's window only carries the taskbar button: a
+          // maximize of it (its menu offers none, a program may send one)
+          // gives the forms back as they were, never a window of the screen's
+          // size.
+          case SC_MAXIMIZE:
             app->Restore();
             return 0;
           case SC_CLOSE:

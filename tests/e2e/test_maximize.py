@@ -1,0 +1,78 @@
+"""The main window is fixed: nothing maximizes it. A double-click on its
+caption strip (real X input), a maximize command sent by another program and
+another program's ShowWindow leave it where and as it was, and it still
+drags afterwards. A maximize of the window that carries the taskbar button
+gives the minimized client back as it was."""
+
+import time
+import unittest
+
+import radio
+
+WS_MAXIMIZE = 0x01000000
+
+
+def setUpModule():
+    radio.hold_session()
+
+
+class RefusedMaximizeTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.program = radio.Program().start()
+        cls.addClassCleanup(cls.program.stop)
+        radio.park_pointer()
+        cls.hwnd = cls.program.wait_for_form()["hwnd"]
+
+    def form(self):
+        return self.program.window(self.hwnd)
+
+    def assertUnchanged(self, before):
+        time.sleep(1)  # time for a maximize to show
+        after = self.form()
+        self.assertEqual(after["rect"], before["rect"])
+        self.assertEqual(after["style"] & WS_MAXIMIZE, 0)
+        self.assertTrue(after["visible"])
+
+    def test_maximize_is_refused_whichever_way_it_comes(self):
+        ways = (
+            ("double-click on the caption strip", self.double_click_caption),
+            ("another program's maximize command",
+             lambda: radio.probe("syscommand", self.hwnd, "maximize")),
+            ("another program's ShowWindow", lambda: radio.probe("show", self.hwnd, "maximize")),
+        )
+        for name, maximize in ways:
+            with self.subTest(way=name):
+                before = self.form()
+                maximize()
+                self.assertUnchanged(before)
+                radio.park_pointer()
+
+        # And the caption strip still drags.
+        before = self.form()
+        start = radio.FormLayout(before).title_point(280, 12)
+        expected = [before["rect"][0] + 40, before["rect"][1] + 30,
+                    before["rect"][2] + 40, before["rect"][3] + 30]
+        radio.drag(start, (start[0] + 40, start[1] + 30),
+                   pressed=lambda: radio.gui_thread(self.hwnd)["in_move_size"],
+                   arrived=lambda: self.form()["rect"] == expected)
+        self.assertEqual(self.form()["rect"], expected)
+
+    def test_maximizing_the_taskbar_window_gives_the_client_back(self):
+        before = self.form()
+        app = before["owner"]
+        radio.probe("syscommand", self.hwnd, "minimize")
+        radio.poll(lambda: self.program.window(app)["iconic"], 10, what="the client minimized")
+        radio.probe("syscommand", app, "maximize")
+        radio.poll(lambda: self.form()["visible"], 10, what="the client to come back")
+        self.assertFalse(self.program.window(app)["iconic"])
+        self.assertUnchanged(before)
+
+    def double_click_caption(self):
+        layout = radio.FormLayout(self.form())
+        radio.rest(*layout.title_point(280, 12))
+        radio.xdotool("click", "--repeat", 2, "--delay", 80, 1)
+
+
+if __name__ == "__main__":
+    unittest.main()
