@@ -17,8 +17,6 @@ constexpr DWORD kWaitLimit = 10000;
 // How often it asks again meanwhile.
 constexpr DWORD kRetryInterval = 100;
 
-using UniqueKernelHandle = UniqueHandle<HANDLE, CloseHandle>;
-
 }  // namespace
 
 bool RunningClientBroughtToFront() {

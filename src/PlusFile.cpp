@@ -3,21 +3,21 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <memory>
 #include <vector>
 
 #include "ui/CodePage.h"
 #include "ui/ComPtr.h"
 #include "ui/FileUtils.h"
+#include "ui/Scoped.h"
 
 namespace {
 
-// An item list is freed through the allocator that the shell handed out.
-struct FreeWithAllocator {
-  IMalloc* allocator;
-  void operator()(ITEMIDLIST* pidl) const { allocator->Free(pidl); }
-};
-using PidlPtr = std::unique_ptr<ITEMIDLIST, FreeWithAllocator>;
+// An item list, freed through the shell's allocator, which handed it out.
+void FreeIdList(LPITEMIDLIST list) {
+  ComPtr<IMalloc> allocator;
+  if (SUCCEEDED(SHGetMalloc(allocator.put())) && allocator) allocator->Free(list);
+}
+using UniqueIdList = UniqueHandle<LPITEMIDLIST, FreeIdList>;
 
 // For each 1-based position of `text`, whether the byte there is a
 // character of its own rather than a byte of a multi-byte character.
@@ -36,12 +36,11 @@ AnsiString GetSpecialFolderPath(int csidl) {
   ComPtr<IMalloc> allocator;
   if (FAILED(SHGetMalloc(allocator.put())) || !allocator) return AnsiString();
 
-  LPITEMIDLIST rawPidl = nullptr;
-  if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, &rawPidl))) return AnsiString();
-  PidlPtr pidl(rawPidl, FreeWithAllocator{allocator.get()});
+  UniqueIdList list;
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, list.put()))) return AnsiString();
 
   wchar_t buffer[MAX_PATH] = {};
-  if (!SHGetPathFromIDListW(pidl.get(), buffer)) return AnsiString();
+  if (!SHGetPathFromIDListW(list.get(), buffer)) return AnsiString();
   return WideToAnsi(buffer);
 }
 

@@ -13,6 +13,18 @@ namespace {
 TApplication theApplication;
 const wchar_t kAppWindowClass[] = L"RadioApplication";
 
+// The tooltip's record of a window's hint: the window itself is the tool,
+// in its parent's coordinates.
+TOOLINFOW HintTool(HWND window) {
+  TOOLINFOW tool{};
+  // The size of the first tooltip record, which every version of the common
+  // controls accepts.
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  tool.hwnd = GetParent(window) ? GetParent(window) : window;
+  tool.uId = reinterpret_cast<UINT_PTR>(window);
+  return tool;
+}
+
 // The request of BringRunningToFront, the same number in every process.
 UINT BringToFrontMessage() {
   static const UINT message = RegisterWindowMessageW(L"RadioApplication.BringToFront");
@@ -27,10 +39,10 @@ TApplication::TApplication() : TComponent(nullptr) {}
 TApplication::~TApplication() {
   // The forms go first (their OnDestroy runs while everything still exists),
   // then the windows of the application, then OLE.
-  while (ComponentCount() > 0) Free(Components(ComponentCount() - 1));
+  DestroyComponents();
   mainForm_ = nullptr;
-  if (hintWindow_) DestroyWindow(hintWindow_);
-  if (handle_) DestroyWindow(handle_);
+  hintWindow_.reset();
+  handle_.reset();
   if (oleInitialized_) OleUninitialize();
 }
 
@@ -46,11 +58,11 @@ void TApplication::Initialize() {
 
 void TApplication::SetTitle(const AnsiString& title) {
   title_ = title;
-  if (handle_) SetWindowTextW(handle_, AnsiToWide(title_).c_str());
+  if (handle_) SetWindowTextW(handle_.get(), AnsiToWide(title_).c_str());
 }
 
 HWND TApplication::Handle() {
-  if (handle_) return handle_;
+  if (handle_) return handle_.get();
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = &TApplication::AppWndProc;
@@ -61,14 +73,15 @@ HWND TApplication::Handle() {
   // An empty window in the middle of the screen: never seen, but it has the
   // taskbar button, and minimizing it takes the forms it owns along.
   int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
-  handle_ = CreateWindowExW(0, kAppWindowClass, AnsiToWide(title_).c_str(),
-                            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                            x, y, 0, 0, nullptr, nullptr, windowClass.hInstance, this);
+  handle_.reset(
+      CreateWindowExW(0, kAppWindowClass, AnsiToWide(title_).c_str(),
+                      WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y,
+                      0, 0, nullptr, nullptr, windowClass.hInstance, this));
   if (!handle_) throw Exception(ResultText("Cannot create the application window", GetLastError()));
   // Systems that cannot show an empty window show a pixel of it instead; an
   // empty region keeps even that off the screen. The system owns the region.
-  SetWindowRgn(handle_, CreateRectRgn(0, 0, 0, 0), FALSE);
-  return handle_;
+  SetWindowRgn(handle_.get(), CreateRectRgn(0, 0, 0, 0), FALSE);
+  return handle_.get();
 }
 
 LRESULT CALLBACK TApplication::AppWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -267,36 +280,28 @@ void TApplication::AddHint(HWND window, const AnsiString& text) {
 
 HWND TApplication::HintWindow() {
   if (!hintWindow_) {
-    hintWindow_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+    hintWindow_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                      WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(),
+                                      nullptr, GetModuleHandleW(nullptr), nullptr));
     if (!hintWindow_) return nullptr;  // no hints is no reason to stop the program
   }
   for (const auto& [window, text] : pendingHints_) RegisterHint(window, text);
   pendingHints_.clear();
-  return hintWindow_;
+  return hintWindow_.get();
 }
 
 void TApplication::RegisterHint(HWND window, const AnsiString& text) {
-  // The size of the first tooltip record, which every version of the common
-  // controls accepts.
   std::wstring wide = AnsiToWide(text);
-  TOOLINFOW tool{};
-  tool.cbSize = TTTOOLINFOW_V2_SIZE;
+  TOOLINFOW tool = HintTool(window);
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-  tool.hwnd = GetParent(window) ? GetParent(window) : window;
-  tool.uId = reinterpret_cast<UINT_PTR>(window);
   tool.lpszText = wide.data();  // the tooltip keeps a copy
-  SendMessageW(hintWindow_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(hintWindow_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void TApplication::RemoveHint(HWND window) {
   std::erase_if(pendingHints_, [window](const auto& hint) { return hint.first == window; });
   if (!hintWindow_) return;
-  TOOLINFOW tool{};
-  tool.cbSize = TTTOOLINFOW_V2_SIZE;
-  tool.hwnd = GetParent(window) ? GetParent(window) : window;
-  tool.uId = reinterpret_cast<UINT_PTR>(window);
-  SendMessageW(hintWindow_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  TOOLINFOW tool = HintTool(window);
+  SendMessageW(hintWindow_.get(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }

@@ -12,6 +12,7 @@
 #include "ui/Component.h"
 #include "ui/Exception.h"
 #include "ui/Method.h"
+#include "ui/Scoped.h"
 
 class TForm;
 
@@ -85,8 +86,8 @@ class TApplication : public TComponent {
 
   AnsiString title_;
   TForm* mainForm_ = nullptr;
-  HWND handle_ = nullptr;
-  HWND hintWindow_ = nullptr;
+  UniqueWindow handle_;
+  UniqueWindow hintWindow_;
   std::vector<std::pair<HWND, AnsiString>> pendingHints_;
   bool oleInitialized_ = false;
   bool terminated_ = false;

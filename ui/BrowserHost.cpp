@@ -2,7 +2,7 @@
 
 #include <mshtmhst.h>
 
-#include <memory>
+#include "ui/Scoped.h"
 
 // The container side of the control: client site, in-place site and frame in
 // one object. It knows only the host window, never the BrowserHost, because
@@ -160,13 +160,16 @@ class BrowserHost::Site final : public IOleClientSite,
 };
 
 namespace {
-
-struct BstrFree {
-  void operator()(BSTR text) const { SysFreeString(text); }
-};
-using UniqueBstr = std::unique_ptr<OLECHAR, BstrFree>;
-
+using UniqueBstr = UniqueHandle<BSTR, SysFreeString>;
 }  // namespace
+
+VARIANT EmptyParam() {
+  VARIANT omitted;
+  VariantInit(&omitted);
+  omitted.vt = VT_ERROR;
+  omitted.scode = DISP_E_PARAMNOTFOUND;
+  return omitted;
+}
 
 BrowserHost::BrowserHost() = default;
 
@@ -226,10 +229,7 @@ HRESULT BrowserHost::Navigate(const wchar_t* url, VARIANT* flags, VARIANT* targe
   if (!url) return E_POINTER;
   UniqueBstr text(SysAllocString(url));
   if (!text) return E_OUTOFMEMORY;
-  VARIANT omitted;
-  VariantInit(&omitted);
-  omitted.vt = VT_ERROR;
-  omitted.scode = DISP_E_PARAMNOTFOUND;
+  VARIANT omitted = EmptyParam();
   auto argument = [&omitted](VARIANT* given) { return given ? given : &omitted; };
   return browser_->Navigate(text.get(), argument(flags), argument(targetFrameName),
                             argument(postData), argument(headers));

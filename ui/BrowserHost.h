@@ -12,6 +12,9 @@
 
 #include "ui/ComPtr.h"
 
+// A variant for an omitted optional argument (VT_ERROR, DISP_E_PARAMNOTFOUND).
+VARIANT EmptyParam();
+
 class BrowserHost {
  public:
   BrowserHost();

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+void TComponent::DestroyComponents() {
+  while (!components_.empty()) Free(components_.back());  // each one leaves the list
+}
+
 void Free(TObject* object) {
   if (!object) return;
   object->BeforeDestruction();
@@ -13,7 +17,7 @@ TComponent::TComponent(TComponent* owner) : owner_(owner) {
 }
 
 TComponent::~TComponent() {
-  while (!components_.empty()) Free(components_.back());  // each one leaves the list
+  DestroyComponents();
   if (owner_) {
     auto& siblings = owner_->components_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());

@@ -33,6 +33,11 @@ class TComponent : public TObject {
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   TComponent* Components(int index) const { return components_[static_cast<size_t>(index)]; }
 
+  // Frees the components this one owns, the last created first. The
+  // destructor does it last; an owner whose components need something of it
+  // that its destructor takes down (a window, OLE) calls it before that.
+  void DestroyComponents();
+
  private:
   TComponent* owner_;
   AnsiString name_;

@@ -2,14 +2,6 @@
 
 #include "ui/Exception.h"
 
-VARIANT EmptyParam() {
-  VARIANT omitted;
-  VariantInit(&omitted);
-  omitted.vt = VT_ERROR;
-  omitted.scode = DISP_E_PARAMNOTFOUND;
-  return omitted;
-}
-
 void TCppWebBrowser::HandleCreated() {
   HRESULT result = host_.Create(Handle());
   if (FAILED(result)) throw Exception(ResultText("Cannot create the web browser control", result));

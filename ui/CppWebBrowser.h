@@ -5,9 +5,6 @@
 #include "ui/BrowserHost.h"
 #include "ui/WinControl.h"
 
-// A variant for an omitted optional argument (VT_ERROR, DISP_E_PARAMNOTFOUND).
-VARIANT EmptyParam();
-
 class TCppWebBrowser : public TWinControl {
  public:
   explicit TCppWebBrowser(TComponent* owner) : TWinControl(owner) {}

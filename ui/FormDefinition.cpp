@@ -35,8 +35,7 @@ class Parser {
 
  private:
   [[noreturn]] void Fail(const std::string& what) const {
-    throw Exception(AnsiString("Form definition ") + source_ + ", line " +
-                    AnsiString(std::to_string(line_)) + ": " + AnsiString(what));
+    ThrowDefinitionError(source_, line_, AnsiString(what));
   }
 
   void SkipBlanks() {
@@ -152,6 +151,11 @@ class Parser {
 };
 
 }  // namespace
+
+void ThrowDefinitionError(const AnsiString& source, int line, const AnsiString& what) {
+  throw Exception(AnsiString("Form definition ") + source + ", line " +
+                  AnsiString(std::to_string(line)) + ": " + what);
+}
 
 TDefinitionNode ParseFormDefinition(const std::string& text, const AnsiString& source) {
   return Parser(text, source).Root();

@@ -35,6 +35,10 @@ struct TDefinitionNode {
   std::vector<TDefinitionNode> children;
 };
 
+// Throws the Exception of an error in the definition `source` at `line`:
+// "Form definition <source>, line <line>: <what>".
+[[noreturn]] void ThrowDefinitionError(const AnsiString& source, int line, const AnsiString& what);
+
 // Parses a whole definition (one root component); throws Exception naming
 // `source` and the line of the first error.
 TDefinitionNode ParseFormDefinition(const std::string& text, const AnsiString& source);

@@ -28,8 +28,7 @@ class Reader {
 
  private:
   [[noreturn]] void Fail(int line, const AnsiString& what) const {
-    throw Exception(AnsiString("Form definition ") + source_ + ", line " +
-                    AnsiString(std::to_string(line)) + ": " + what);
+    ThrowDefinitionError(source_, line, what);
   }
   [[noreturn]] void Unknown(const Property& property, const AnsiString& owner) const {
     Fail(property.line, AnsiString("unknown property \"") + property.name + "\" of " + owner);
@@ -270,8 +269,8 @@ bool Reader::ReadBrowser(TCppWebBrowser& browser, const Property& property) cons
   return ReadWinControl(browser, property);
 }
 
-// Makes a component of a class the definitions may use and reads its
-// properties; false for an unknown class.
+// Makes a component of the class `read` reads, owned by the form, and reads
+// its properties into it; a property the class does not have throws.
 template <class Control>
 TControl* Reader::Make(const TDefinitionNode& node,
                        bool (Reader::*read)(Control&, const Property&) const) {
@@ -286,8 +285,8 @@ TControl* Reader::Make(const TDefinitionNode& node,
 
 TComponent* Reader::Create(const TDefinitionNode& node, TWinControl& parent) {
   const AnsiString& kind = node.className;
-  // Properties first, so that the window (made when the control joins its
-  // parent) is made with them.
+  // The control joins its parent complete, so that it is aligned by its own
+  // Align and bounds. Its window comes later, with the others (see Read).
   TControl* control = nullptr;
   if (kind == "TPanel") {
     control = Make(node, &Reader::ReadPanel);

@@ -20,11 +20,6 @@ namespace {
 class Codecs {
  public:
   Codecs() : module_(LoadLibraryW(L"windowscodecs.dll")) {}
-  Codecs(const Codecs&) = delete;
-  Codecs& operator=(const Codecs&) = delete;
-  ~Codecs() {
-    if (module_) FreeLibrary(module_);
-  }
 
   HRESULT CreateFactory(IWICImagingFactory** factory) const {
     using Create = HRESULT(WINAPI*)(UINT, IWICImagingFactory**);
@@ -49,12 +44,12 @@ class Codecs {
  private:
   template <typename Function>
   Function Export(const char* name) const {
-    return module_
-               ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module_, name)))
-               : nullptr;
+    return module_ ? reinterpret_cast<Function>(
+                         reinterpret_cast<void*>(GetProcAddress(module_.get(), name)))
+                   : nullptr;
   }
 
-  HMODULE module_;
+  UniqueModule module_;
 };
 
 bool IsJpeg(const BYTE* data, size_t size) {

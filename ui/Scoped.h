@@ -1,5 +1,7 @@
 #pragma once
-// Owners for plain Win32 handles and for a DC's temporary selections.
+// Owners for plain Win32 handles and for a DC's temporary selections. Each
+// kind of handle is one UniqueHandle, declared in one line below (or, for a
+// kind that one file alone uses, in that file).
 
 #include <windows.h>
 
@@ -24,6 +26,11 @@ class UniqueHandle {
   explicit operator bool() const { return h_ != nullptr; }
   // Gives the handle up without closing it.
   Handle release() { return std::exchange(h_, nullptr); }
+  // For out-parameters: closes the current handle first.
+  Handle* put() {
+    reset();
+    return &h_;
+  }
 
   void reset(Handle owned = nullptr) {
     if (Handle old = std::exchange(h_, owned)) Close(old);
@@ -39,6 +46,10 @@ using UniqueGdi = UniqueHandle<Gdi, DeleteObject>;
 // A DC of our own, from CreateCompatibleDC or CreateDC.
 using ScopedDC = UniqueHandle<HDC, DeleteDC>;
 using UniqueWindow = UniqueHandle<HWND, DestroyWindow>;
+using UniqueModule = UniqueHandle<HMODULE, FreeLibrary>;
+// A kernel object's handle (mutex, process, thread, file); not for the
+// functions that give INVALID_HANDLE_VALUE for none.
+using UniqueKernelHandle = UniqueHandle<HANDLE, CloseHandle>;
 
 // A DC borrowed from a window (or, for nullptr, the screen) through `Get`,
 // given back on scope exit.

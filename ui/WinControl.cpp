@@ -36,7 +36,7 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
 TWinControl::~TWinControl() {
   // The components this control owns go first, while the windows they live in
   // still exist.
-  while (ComponentCount() > 0) Free(Components(ComponentCount() - 1));
+  DestroyComponents();
   while (!controls_.empty()) controls_.back()->SetParent(nullptr);
   if (handle_) {
     if (Application) Application->RemoveHint(handle_);
