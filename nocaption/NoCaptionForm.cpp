@@ -6,6 +6,10 @@ namespace {
 
 // How far into the form the sizing bands reach from its outer edges.
 constexpr int kBand = 4;
+// Where the title controls end: this far short of the title bar's right end.
+constexpr int kTitleControlsMargin = 10;
+// What the maximize control leaves free of the work area at its bottom.
+constexpr int kMaximizeBottomGap = 30;
 
 // Hints of the maximize control: the action a click takes next.
 const char kRestoreHint[] = "还原";
@@ -188,9 +192,9 @@ void TNoCaptionForm::SetTitleButtons(TControl* closeButton, TControl* minButton,
 }
 
 void TNoCaptionForm::LayoutButtons() {
-  // Right to left from 10 pixels short of the title bar's end, edge to edge:
+  // Right to left from the margin at the title bar's end, edge to edge:
   // close, maximize, minimize, extra.
-  int x = FTitleBar->Width() - 10;
+  int x = FTitleBar->Width() - kTitleControlsMargin;
   for (TControl* control : {FCloseButton, FMaxButton, FMinButton, FExtraControl}) {
     if (!control) continue;
     control->SetLeft(x - control->Width());
@@ -215,9 +219,10 @@ void TNoCaptionForm::MaximizeButtonClick(TObject*) {
 void TNoCaptionForm::Maximize() {
   if (FMaximized) return;
   RecordRestoreBounds();
-  // The bottom 30 pixels stay free, for a taskbar at the bottom.
+  // Short of the work area by a strip at the bottom, unlike the title bar's
+  // double-click, which fills it.
   RECT area = WorkArea();
-  MoveForm(0, 0, area.right - area.left, area.bottom - area.top - 30);
+  MoveForm(0, 0, area.right - area.left, area.bottom - area.top - kMaximizeBottomGap);
   SetMaxHint(kRestoreHint);
   FMaximized = true;
 }
