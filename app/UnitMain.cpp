@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include "app/CreateShortcut.h"
 #include "src/PlusFile.h"
 #include "ui/Application.h"
 #include "ui/FileUtils.h"
@@ -31,16 +32,34 @@ const char kShortcutName[] = "MURAVA电台";
 
 }  // namespace
 
-TFormMain::TFormMain(TComponent* Owner) : TForm(Owner) {
-  ReadFormDefinition(*this, "TFormMain", kPublished);
+const TFormMain::TNamedStep TFormMain::ConstructionSteps[4] = {
+    {"form_definition", &TFormMain::ReadDefinition},
+    {"caption_controller", &TFormMain::AttachFrameController},
+    {"navigate", &TFormMain::OpenStartPage},
+    {"shortcut_check", &TFormMain::CheckDesktopShortcut},
+};
 
+TFormMain::TFormMain(TComponent* Owner)
+    : TFormMain(Owner, [](TFormMain& form, const TNamedStep& step) { (form.*step.Run)(); }) {}
+
+TFormMain::TFormMain(TComponent* Owner, TStepRunner run) : TForm(Owner) {
+  for (const TNamedStep& step : ConstructionSteps) run(*this, step);
+}
+
+void TFormMain::ReadDefinition() { ReadFormDefinition(*this, "TFormMain", kPublished); }
+
+void TFormMain::AttachFrameController() {
   FNoCaption = new TNoCaptionForm(this, false, PanelTitle, nullptr, nullptr, nullptr);
   FNoCaption->SetTitleButtons(EzRgnBtnClose, EzRgnBtnMin, nullptr, nullptr, true);
+}
 
+void TFormMain::OpenStartPage() {
   VARIANT omitted = EmptyParam();
   CppWebBrowser->Navigate(StartUrl().c_str(), &omitted, &omitted, &omitted, &omitted);
+}
 
-  // A shortcut on the desktop, written again whenever it is missing.
+// A shortcut on the desktop, written again whenever it is missing.
+void TFormMain::CheckDesktopShortcut() {
   AnsiString desktop = GetSpecialFolderPath(CSIDL_DESKTOP);
   if (desktop.IsEmpty()) return;
   if (FileExists(desktop + "\\" + kShortcutName + ".lnk")) return;

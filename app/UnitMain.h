@@ -2,7 +2,6 @@
 // The main window: a borderless, dark frame around the service's web page,
 // with a title bar that drags it and two title buttons (minimize, close).
 
-#include "app/CreateShortcut.h"
 #include "nocaption/NoCaptionForm.h"
 #include "ui/CppWebBrowser.h"
 #include "ui/EzRgnBtn.h"
@@ -23,13 +22,32 @@ class TFormMain : public TForm {
   void FormDestroy(TObject* Sender);
 
  private:
-  TNoCaptionForm* FNoCaption;
+  TNoCaptionForm* FNoCaption = nullptr;
 
  public:
   explicit TFormMain(TComponent* Owner);
 
+  // The constructor's steps, in their order, each with its name.
+  using TConstructionStep = void (TFormMain::*)();
+  struct TNamedStep {
+    const char* Name;
+    TConstructionStep Run;
+  };
+  static const TNamedStep ConstructionSteps[4];
+
  protected:
+  // Hands each construction step to `run`, which runs it (the benchmark's
+  // profile times them one by one).
+  using TStepRunner = void (*)(TFormMain& form, const TNamedStep& step);
+  TFormMain(TComponent* Owner, TStepRunner run);
+
   void WndProc(TMessage& message) override;
+
+ private:
+  void ReadDefinition();
+  void AttachFrameController();
+  void OpenStartPage();
+  void CheckDesktopShortcut();
 };
 
 extern TFormMain* FormMain;

@@ -1,6 +1,6 @@
 // startup_profile: the program's start, step by step, in the program's order
-// and with its own code (the layer, the form definition and pictures from
-// its resources, the controller, the browser), timed from inside. Each step
+// and with its own code (the application object, then the main form itself,
+// each step of its constructor timed apart), timed from inside. Each step
 // reports its elapsed time and the CPU time of the UI thread (Linux's
 // schedstat, nanoseconds), so that the steps that cost work show apart from
 // the ones that only wait.
@@ -24,61 +24,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "app/CreateShortcut.h"
+#include "app/UnitMain.h"
 #include "bench/BareFrame.h"
 #include "bench/StartPage.h"
 #include "bench/launcher/Clock.h"
 #include "bench/launcher/Json.h"
 #include "bench/launcher/LinuxProc.h"
-#include "nocaption/NoCaptionForm.h"
-#include "src/PlusFile.h"
 #include "ui/Application.h"
 #include "ui/BrowserHost.h"
-#include "ui/CppWebBrowser.h"
-#include "ui/EzRgnBtn.h"
-#include "ui/FileUtils.h"
-#include "ui/FormReader.h"
-#include "ui/Image.h"
-#include "ui/Label.h"
-#include "ui/Panel.h"
 #include "ui/Picture.h"
 
 namespace {
-
-// The main form's fields, so that its definition binds as it does in the
-// program; the program's own class would also run the rest of its start in
-// its constructor, which is what this tool takes apart.
-class TProfiledForm : public TForm {
- public:
-  TPanel* PanelTitle;
-  TImage* Image1;
-  TLabel* Label9;
-  TEzRgnBtn* EzRgnBtnMin;
-  TEzRgnBtn* EzRgnBtnClose;
-  TCppWebBrowser* CppWebBrowser;
-  TImage* Image2;
-  void FormDestroy(TObject*) {}
-
-  explicit TProfiledForm(TComponent* owner);
-};
-
-const TPublished kPublished[] = {
-    PublishedField<&TProfiledForm::PanelTitle>("PanelTitle"),
-    PublishedField<&TProfiledForm::Image1>("Image1"),
-    PublishedField<&TProfiledForm::Label9>("Label9"),
-    PublishedField<&TProfiledForm::EzRgnBtnMin>("EzRgnBtnMin"),
-    PublishedField<&TProfiledForm::EzRgnBtnClose>("EzRgnBtnClose"),
-    PublishedField<&TProfiledForm::CppWebBrowser>("CppWebBrowser"),
-    PublishedField<&TProfiledForm::Image2>("Image2"),
-    PublishedHandler<&TProfiledForm::FormDestroy>("FormDestroy"),
-};
-
-TProfiledForm::TProfiledForm(TComponent* owner) : TForm(owner) {
-  ReadFormDefinition(*this, "TFormMain", kPublished);
-}
 
 // The UI thread's CPU time. Wine runs a program's first thread on its Unix
 // process's first thread, whose id is the process's; /proc/thread-self would
@@ -117,6 +76,20 @@ class Steps {
   double wall_, cpu_;
   double totalWall_ = 0, totalCpu_ = 0;
 };
+
+// The program's main form, its constructor's steps timed one by one.
+class TProfiledForm : public TFormMain {
+ public:
+  static Steps* timer;
+  explicit TProfiledForm(TComponent* owner) : TFormMain(owner, &TimeStep) {}
+
+ private:
+  static void TimeStep(TFormMain& form, const TNamedStep& step) {
+    timer->Time(step.Name, [&] { (form.*step.Run)(); });
+  }
+};
+
+Steps* TProfiledForm::timer = nullptr;
 
 // A browser control in a window of its own, made and dropped.
 void CreateThrowawayBrowser() {
@@ -176,22 +149,11 @@ void ProfileProgram(Steps& steps, const Options& options) {
       font.TextHeight();
     });
   }
+  // The form's own steps (the definition, the controller, the start page, the
+  // shortcut check), each under its own name.
   TProfiledForm* form = nullptr;
-  steps.Time("form_definition", [&] { Application->CreateForm(form); });
-  std::unique_ptr<TNoCaptionForm> noCaption;
-  steps.Time("caption_controller", [&] {
-    noCaption =
-        std::make_unique<TNoCaptionForm>(form, false, form->PanelTitle, nullptr, nullptr, nullptr);
-    noCaption->SetTitleButtons(form->EzRgnBtnClose, form->EzRgnBtnMin, nullptr, nullptr, true);
-  });
-  steps.Time("navigate", [&] {
-    VARIANT omitted = EmptyParam();
-    form->CppWebBrowser->Navigate(kStartPage, &omitted, &omitted, &omitted, &omitted);
-  });
-  steps.Time("shortcut_check", [] {
-    AnsiString desktop = GetSpecialFolderPath(CSIDL_DESKTOP);
-    FileExists(desktop + "\\MURAVA\xb5\xe7\xcc\xa8.lnk");
-  });
+  TProfiledForm::timer = &steps;
+  Application->CreateForm(form);
   if (options.firstStart) {
     char temp[MAX_PATH];
     GetTempPathA(MAX_PATH, temp);
