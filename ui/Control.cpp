@@ -34,6 +34,12 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   if (parent_ && align_ != alNone) parent_->AlignControls();
 }
 
+void TControl::ChangeScale(int m, int d) {
+  // Both edges scale, so that controls that meet still meet.
+  int left = MulDiv(left_, m, d), top = MulDiv(top_, m, d);
+  SetBounds(left, top, MulDiv(left_ + width_, m, d) - left, MulDiv(top_ + height_, m, d) - top);
+}
+
 void TControl::SetAlign(TAlign align) {
   if (align == align_) return;
   align_ = align;

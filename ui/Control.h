@@ -45,6 +45,11 @@ class TControl : public TComponent {
   // Fires OnClick with this control as the sender.
   virtual void Click();
 
+  // Scales the control by m/d, as a form does when its font measures m where
+  // its design measured d: its edges, and what else of it has a size (a
+  // font of its own). A control whose size is its content's keeps that.
+  virtual void ChangeScale(int m, int d);
+
   // Repaints the control (for a control without a window: its part of the parent).
   virtual void Invalidate();
 

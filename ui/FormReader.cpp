@@ -343,20 +343,10 @@ void Reader::Scale(const TDefinitionNode& root) {
   int m = form_.Font.TextHeight(), d = static_cast<int>(designTextHeight);
   if (m == d || m <= 0) return;
 
-  auto scale = [m, d](int value) { return MulDiv(value, m, d); };
-  form_.SetClientWidth(scale(form_.ClientWidth()));
-  form_.SetClientHeight(scale(form_.ClientHeight()));
+  form_.SetClientWidth(MulDiv(form_.ClientWidth(), m, d));
+  form_.SetClientHeight(MulDiv(form_.ClientHeight(), m, d));
   for (int i = 0; i < form_.ComponentCount(); ++i) {
-    auto* control = dynamic_cast<TControl*>(form_.Components(i));
-    if (!control) continue;
-    int left = scale(control->Left()), top = scale(control->Top());
-    control->SetBounds(left, top, scale(control->Left() + control->Width()) - left,
-                       scale(control->Top() + control->Height()) - top);
-    if (auto* label = dynamic_cast<TLabel*>(control); label && !label->ParentFont) {
-      label->Font.Height = scale(label->Font.Height);
-    }
-    // Picture buttons keep the size of their pictures.
-    if (auto* button = dynamic_cast<TEzRgnBtn*>(control)) button->PicturesChanged();
+    if (auto* control = dynamic_cast<TControl*>(form_.Components(i))) control->ChangeScale(m, d);
   }
 }
 

@@ -9,6 +9,11 @@ void TLabel::SetCaption(const AnsiString& caption) {
   Invalidate();
 }
 
+void TLabel::ChangeScale(int m, int d) {
+  TControl::ChangeScale(m, d);
+  if (!ParentFont) Font.Height = MulDiv(Font.Height, m, d);
+}
+
 void TLabel::Paint(HDC dc) {
   const TFont* font = &Font;
   if (ParentFont) {

@@ -16,6 +16,8 @@ class TLabel : public TControl {
   bool ParentFont = true;
 
   void Paint(HDC dc) override;
+  // A font of its own scales with the label.
+  void ChangeScale(int m, int d) override;
 
  private:
   AnsiString caption_;
