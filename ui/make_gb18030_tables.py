@@ -76,6 +76,16 @@ def moved_characters():
     return sorted(moved)
 
 
+def write_table(out, declaration, entries, entry):
+    """A constant array of `entries`, four to a line, each written by `entry`."""
+    out.write("// clang-format off\n")
+    out.write(f"constexpr {declaration}[] = {{\n")
+    for i in range(0, len(entries), 4):
+        out.write("    " + ", ".join(entry(*e) for e in entries[i:i + 4]) + ",\n")
+    out.write("};\n")
+    out.write("// clang-format on\n\n")
+
+
 def main():
     runs = four_byte_runs()
     moved = moved_characters()
@@ -90,23 +100,12 @@ def main():
     out.write("// where the next begins. The last run ends at U+FFFF.\n")
     out.write("struct FourByteRun {\n  uint16_t linear;\n  uint16_t character;\n};\n\n")
     out.write(f"constexpr uint16_t kFourByteCount = {runs[-1][0] + 0xFFFF - runs[-1][1] + 1};\n\n")
-    out.write("// clang-format off\n")
-    out.write("constexpr FourByteRun kFourByteRuns[] = {\n")
-    for i in range(0, len(runs), 4):
-        row = ", ".join(f"{{{n}, 0x{cp:04X}}}" for n, cp in runs[i:i + 4])
-        out.write(f"    {row},\n")
-    out.write("};\n")
-    out.write("// clang-format on\n\n")
+    write_table(out, "FourByteRun kFourByteRuns", runs, lambda n, cp: f"{{{n}, 0x{cp:04X}}}")
     out.write("// A character of a two-byte GB18030 cell that code page 936 gives to the\n")
     out.write("// private-use character beside it; sorted by character.\n")
     out.write("struct MovedCharacter {\n  uint16_t character;\n  uint16_t privateUse;\n};\n\n")
-    out.write("// clang-format off\n")
-    out.write("constexpr MovedCharacter kMovedCharacters[] = {\n")
-    for i in range(0, len(moved), 4):
-        row = ", ".join(f"{{0x{c:04X}, 0x{p:04X}}}" for c, p in moved[i:i + 4])
-        out.write(f"    {row},\n")
-    out.write("};\n")
-    out.write("// clang-format on\n\n")
+    write_table(out, "MovedCharacter kMovedCharacters", moved,
+                lambda c, p: f"{{0x{c:04X}, 0x{p:04X}}}")
     out.write("}  // namespace gb18030\n")
 
 
