@@ -74,7 +74,7 @@ void TFormMain::WndProc(TMessage& message) {
   // system marks on the style before it moves the window.
   switch (message.Msg) {
     case WM_SYSCOMMAND:
-      if ((message.WParam & 0xFFF0) == SC_MAXIMIZE) {
+      if (SysCommand(message.WParam) == SC_MAXIMIZE) {
         message.Result = 0;
         return;
       }

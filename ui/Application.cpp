@@ -96,7 +96,7 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND window, UINT msg, WPARAM wParam, 
     if (msg != 0 && msg == BringToFrontMessage()) return app->BringToFront();
     switch (msg) {
       case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
+        switch (SysCommand(wParam)) {
           case SC_MINIMIZE:
             app->Minimize();
             return 0;

@@ -54,7 +54,7 @@ void TForm::WndProc(TMessage& message) {
   switch (message.Msg) {
     case WM_SYSCOMMAND:
       // The main form minimizes the whole application; its window owns us.
-      if ((message.WParam & 0xFFF0) == SC_MINIMIZE && Application->MainForm() == this) {
+      if (SysCommand(message.WParam) == SC_MINIMIZE && Application->MainForm() == this) {
         Application->Minimize();
         message.Result = 0;
         return;

@@ -15,5 +15,9 @@ struct TMessage {
 
 using TWndMethod = TMethod<TMessage&>;
 
+// The command of a WM_SYSCOMMAND (SC_MINIMIZE, ...): the system keeps the
+// low four bits of wParam for itself.
+constexpr WPARAM SysCommand(WPARAM wParam) { return wParam & 0xFFF0; }
+
 class TObject;
 using TNotifyEvent = TMethod<TObject*>;
