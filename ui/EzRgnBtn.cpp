@@ -2,7 +2,29 @@
 
 #include <windowsx.h>
 
+#include "ui/ButtonAccessible.h"
+
+namespace {
+
+// Posted to the button's own window by PostClick.
+constexpr UINT kPostedClick = WM_USER + 0x100;
+
+}  // namespace
+
 TEzRgnBtn::TEzRgnBtn(TComponent* owner) : TWinControl(owner) {}
+
+// The window outlives this part of the control (TWinControl destroys it), so
+// its WM_DESTROY no longer reaches the button: the object is detached here.
+TEzRgnBtn::~TEzRgnBtn() { DropAccessible(); }
+
+void TEzRgnBtn::DropAccessible() {
+  if (accessible_) accessible_->Detach();
+  accessible_.reset();
+}
+
+bool TEzRgnBtn::PostClick() {
+  return HandleAllocated() && PostMessageW(Handle(), kPostedClick, 0, 0) != FALSE;
+}
 
 const TPicture& TEzRgnBtn::ShownPicture() const {
   const TPicture* shown = &PicIdle;
@@ -83,6 +105,20 @@ void TEzRgnBtn::WndProc(TMessage& message) {
       return;
     case WM_CAPTURECHANGED:
       if (pressed_) SetState(false, false);
+      break;
+    case kPostedClick:
+      if (enabled_) Click();
+      return;
+    case WM_GETOBJECT:
+      // Other objects (the window's frame, ...) are the system's.
+      if (static_cast<DWORD>(message.LParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+        if (!accessible_) accessible_ = ButtonAccessible::Create(*this);
+        message.Result = accessible_->Answer(message.WParam);
+        return;
+      }
+      break;
+    case WM_DESTROY:
+      DropAccessible();
       break;
   }
   TWinControl::WndProc(message);

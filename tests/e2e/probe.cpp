@@ -11,6 +11,9 @@
 //   probe syscommand <hwnd> <minimize|maximize|restore>   sends WM_SYSCOMMAND
 //   probe show <hwnd> <maximize|restore>   ShowWindow from another program
 //   probe foreground              the foreground window
+//   probe modules <pid>           the DLLs loaded in a process (a Windows pid)
+//   probe accessible <hwnd>       the client area as a screen reader reads it
+//   probe press <hwnd>            a screen reader's press (accDoDefaultAction)
 //   probe hold                    prints "ready", then waits for the end of its input
 //
 // Texts are read as the system's code page's bytes (936 in the tests' own
@@ -20,6 +23,7 @@
 
 #include <windows.h>
 #include <objbase.h>
+#include <oleacc.h>
 #include <shellapi.h>
 #include <shlobj.h>
 #include <tlhelp32.h>
@@ -28,6 +32,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "ui/ComPtr.h"
@@ -359,11 +364,118 @@ int Show(const char* hwnd, const std::string& how) {
   return 0;
 }
 
+int Modules(const char* pid) {
+  DWORD process = static_cast<DWORD>(std::strtoul(pid, nullptr, 0));
+  UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process));
+  if (snapshot.get() == INVALID_HANDLE_VALUE) {
+    std::fprintf(stderr, "no modules of process %s (%lu)\n", pid, GetLastError());
+    return 1;
+  }
+  std::string json = "[";
+  MODULEENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Module32First(snapshot.get(), &entry); more;
+       more = Module32Next(snapshot.get(), &entry)) {
+    if (json.size() > 1) json += ", ";
+    json += Quoted(ToUtf8(entry.szModule));
+  }
+  std::printf("%s]\n", json.c_str());
+  return 0;
+}
+
+// The object a screen reader gets for the window's client area, asked for
+// across the process boundary as a reader asks.
+struct AccessibleClient {
+  HRESULT result;
+  ComPtr<IAccessible> object;
+};
+
+AccessibleClient ClientObject(HWND window) {
+  AccessibleClient client{E_FAIL, {}};
+  client.result =
+      AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                 reinterpret_cast<void**>(client.object.put()));
+  return client;
+}
+
+struct BstrFree {
+  void operator()(BSTR text) const { SysFreeString(text); }
+};
+using UniqueBstr = std::unique_ptr<OLECHAR, BstrFree>;
+
+VARIANT Self() {
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  return self;
+}
+
+std::string Result(HRESULT result) { return Number(static_cast<unsigned long>(result)); }
+
+// A text property: "<field>": text or null, "<field>_result": its HRESULT.
+template <class Get>
+std::string TextField(const char* field, Get get) {
+  BSTR raw = nullptr;
+  HRESULT result = get(&raw);
+  UniqueBstr text(raw);
+  std::string value =
+      text ? Quoted(WideToUtf8(std::wstring(text.get(), SysStringLen(text.get())))) : "null";
+  return "\"" + std::string(field) + "\": " + value + ", \"" + field +
+         "_result\": " + Result(result);
+}
+
+// A number property (role, state): the number, or null when it is none.
+template <class Get>
+std::string NumberField(const char* field, Get get) {
+  VARIANT value;
+  VariantInit(&value);
+  HRESULT result = get(&value);
+  std::string number = value.vt == VT_I4 ? Number(static_cast<unsigned long>(value.lVal)) : "null";
+  VariantClear(&value);
+  return "\"" + std::string(field) + "\": " + number + ", \"" + field +
+         "_result\": " + Result(result);
+}
+
+int Accessible(const char* hwnd) {
+  ComApartment com;
+  AccessibleClient client = ClientObject(ParseHandle(hwnd));
+  if (!client.object) {
+    std::printf("{\"found\": false, \"result\": %s}\n", Result(client.result).c_str());
+    return 0;
+  }
+  IAccessible& object = *client.object.get();
+  long left = 0, top = 0, width = 0, height = 0, children = -1;
+  HRESULT located = object.accLocation(&left, &top, &width, &height, Self());
+  object.get_accChildCount(&children);
+  std::printf(
+      "{\"found\": true, %s, %s, %s, %s, \"location\": [%ld, %ld, %ld, %ld], "
+      "\"location_result\": %s, \"children\": %ld}\n",
+      TextField("name", [&](BSTR* out) { return object.get_accName(Self(), out); }).c_str(),
+      NumberField("role", [&](VARIANT* out) { return object.get_accRole(Self(), out); }).c_str(),
+      NumberField("state", [&](VARIANT* out) { return object.get_accState(Self(), out); }).c_str(),
+      TextField("default_action",
+                [&](BSTR* out) { return object.get_accDefaultAction(Self(), out); })
+          .c_str(),
+      left, top, width, height, Result(located).c_str(), children);
+  return 0;
+}
+
+int Press(const char* hwnd) {
+  ComApartment com;
+  AccessibleClient client = ClientObject(ParseHandle(hwnd));
+  HRESULT result = client.object ? client.object->accDoDefaultAction(Self()) : client.result;
+  std::printf("{\"found\": %s, \"result\": %s}\n", client.object ? "true" : "false",
+              Result(result).c_str());
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: probe windows [exe] | restore <hwnd> | textheight [height [face]] | "
                "shortcut <lnk> | desktop | gui <hwnd> | codepage | syscommand <hwnd> <command> | "
-               "show <hwnd> <how> | foreground | hold\n");
+               "show <hwnd> <how> | foreground | modules <pid> | accessible <hwnd> | "
+               "press <hwnd> | hold\n");
   return 2;
 }
 
@@ -396,6 +508,9 @@ int main(int argc, char** argv) {
     std::printf("{\"acp\": %u}\n", GetACP());
     return 0;
   }
+  if (command == "modules" && first) return Modules(first);
+  if (command == "accessible" && first) return Accessible(first);
+  if (command == "press" && first) return Press(first);
   if (command == "hold") return Hold();
   return Usage();
 }

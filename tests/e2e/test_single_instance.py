@@ -64,12 +64,13 @@ class SingleInstanceTest(unittest.TestCase):
 
     def test_two_starts_at_once_give_one_client(self):
         programs = [self.start(), self.start(alone=False)]
-        form = programs[0].wait_for_form()
         ended = radio.poll(lambda: [p for p in programs if not p.running()], radio.START_TIMEOUT,
                            what="one of the two starts to end")
         self.assertEqual(len(ended), 1)
         self.assertEqual(ended[0].wait_exit(), 0)
-        self.assertEqual([w["hwnd"] for w in self.forms(programs[0])], [form["hwnd"]])
+        running = next(p for p in programs if p is not ended[0])
+        form = running.wait_for_form()
+        self.assertEqual([w["hwnd"] for w in self.forms(running)], [form["hwnd"]])
         radio.poll(lambda: page_requests(self.proxy), 20, what="the start page's request")
         self.assertEqual(len(page_requests(self.proxy)), 1, self.proxy.recorded())
 

@@ -1,0 +1,44 @@
+#include "ui/AccessibilityLibrary.h"
+
+namespace {
+
+struct Library {
+  decltype(&LresultFromObject) resultFromObject = nullptr;
+  decltype(&CreateStdAccessibleObject) createStandard = nullptr;
+};
+
+template <class Function>
+Function Find(HMODULE module, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+const Library& Loaded() {
+  // The module is never freed: an object it made may be released by a reader
+  // at any time, up to the process's end.
+  static const Library library = [] {
+    Library found;
+    if (HMODULE module = LoadLibraryW(L"oleacc.dll")) {
+      found.resultFromObject = Find<decltype(found.resultFromObject)>(module, "LresultFromObject");
+      found.createStandard =
+          Find<decltype(found.createStandard)>(module, "CreateStdAccessibleObject");
+    }
+    return found;
+  }();
+  return library;
+}
+
+}  // namespace
+
+LRESULT AccessibleResult(REFIID iid, WPARAM wParam, IUnknown* object) {
+  const Library& library = Loaded();
+  if (!library.resultFromObject) return static_cast<LRESULT>(E_NOTIMPL);
+  return library.resultFromObject(iid, wParam, object);
+}
+
+HRESULT CreateStandardAccessible(HWND window, LONG objectId, REFIID iid, void** out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  const Library& library = Loaded();
+  if (!library.createStandard) return E_NOTIMPL;
+  return library.createStandard(window, objectId, iid, out);
+}
