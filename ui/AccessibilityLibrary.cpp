@@ -1,5 +1,7 @@
 #include "ui/AccessibilityLibrary.h"
 
+#include "ui/ModuleFunction.h"
+
 namespace {
 
 struct Library {
@@ -7,21 +9,16 @@ struct Library {
   decltype(&CreateStdAccessibleObject) createStandard = nullptr;
 };
 
-template <class Function>
-Function Find(HMODULE module, const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
 const Library& Loaded() {
   // The module is never freed: an object it made may be released by a reader
   // at any time, up to the process's end.
   static const Library library = [] {
     Library found;
-    if (HMODULE module = LoadLibraryW(L"oleacc.dll")) {
-      found.resultFromObject = Find<decltype(found.resultFromObject)>(module, "LresultFromObject");
-      found.createStandard =
-          Find<decltype(found.createStandard)>(module, "CreateStdAccessibleObject");
-    }
+    HMODULE module = LoadLibraryW(L"oleacc.dll");
+    found.resultFromObject =
+        ModuleFunction<decltype(found.resultFromObject)>(module, "LresultFromObject");
+    found.createStandard =
+        ModuleFunction<decltype(found.createStandard)>(module, "CreateStdAccessibleObject");
     return found;
   }();
   return library;

@@ -10,6 +10,7 @@
 #include "ui/ComInit.h"
 #include "ui/ComPtr.h"
 #include "ui/Exception.h"
+#include "ui/ModuleFunction.h"
 #include "ui/Resource.h"
 
 namespace {
@@ -23,7 +24,7 @@ class Codecs {
 
   HRESULT CreateFactory(IWICImagingFactory** factory) const {
     using Create = HRESULT(WINAPI*)(UINT, IWICImagingFactory**);
-    auto create = Export<Create>("WICCreateImagingFactory_Proxy");
+    auto create = ModuleFunction<Create>(module_.get(), "WICCreateImagingFactory_Proxy");
     if (!create) return REGDB_E_CLASSNOTREG;
     return create(WINCODEC_SDK_VERSION, factory);
   }
@@ -31,7 +32,7 @@ class Codecs {
   // One of the module's own decoders, straight from its class object.
   HRESULT CreateDecoder(REFCLSID decoderClass, IWICBitmapDecoder** decoder) const {
     using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
-    auto getClassObject = Export<GetClassObject>("DllGetClassObject");
+    auto getClassObject = ModuleFunction<GetClassObject>(module_.get(), "DllGetClassObject");
     if (!getClassObject) return REGDB_E_CLASSNOTREG;
     ComPtr<IClassFactory> classFactory;
     HRESULT result = getClassObject(decoderClass, IID_IClassFactory,
@@ -42,13 +43,6 @@ class Codecs {
   }
 
  private:
-  template <typename Function>
-  Function Export(const char* name) const {
-    return module_ ? reinterpret_cast<Function>(
-                         reinterpret_cast<void*>(GetProcAddress(module_.get(), name)))
-                   : nullptr;
-  }
-
   UniqueModule module_;
 };
 

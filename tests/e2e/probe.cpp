@@ -32,15 +32,13 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <string>
 
+#include "ui/ComInit.h"
 #include "ui/ComPtr.h"
 #include "ui/Scoped.h"
 
 namespace {
-
-using UniqueKernelHandle = UniqueHandle<HANDLE, CloseHandle>;
 
 std::string ToUtf8(const std::string& ansi, UINT codePage = CP_ACP) {
   if (ansi.empty()) return {};
@@ -256,23 +254,10 @@ int TextHeight(const char* height, const char* face) {
   return 0;
 }
 
-class ComApartment {
- public:
-  ComApartment() : result_(CoInitialize(nullptr)) {}
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-  ~ComApartment() {
-    if (SUCCEEDED(result_)) CoUninitialize();
-  }
-
- private:
-  HRESULT result_;
-};
-
 // The path is taken from the wide command line: a name outside the system's
 // code page would not survive the narrow one.
 int Shortcut(const wchar_t* path) {
-  ComApartment com;
+  ScopedComInit com;
   ComPtr<IShellLinkA> link;
   HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
                                     reinterpret_cast<void**>(link.put()));
@@ -398,10 +383,7 @@ AccessibleClient ClientObject(HWND window) {
   return client;
 }
 
-struct BstrFree {
-  void operator()(BSTR text) const { SysFreeString(text); }
-};
-using UniqueBstr = std::unique_ptr<OLECHAR, BstrFree>;
+using UniqueBstr = UniqueHandle<BSTR, SysFreeString>;
 
 VARIANT Self() {
   VARIANT self;
@@ -438,7 +420,7 @@ std::string NumberField(const char* field, Get get) {
 }
 
 int Accessible(const char* hwnd) {
-  ComApartment com;
+  ScopedComInit com;
   AccessibleClient client = ClientObject(ParseHandle(hwnd));
   if (!client.object) {
     std::printf("{\"found\": false, \"result\": %s}\n", Result(client.result).c_str());
@@ -462,7 +444,7 @@ int Accessible(const char* hwnd) {
 }
 
 int Press(const char* hwnd) {
-  ComApartment com;
+  ScopedComInit com;
   AccessibleClient client = ClientObject(ParseHandle(hwnd));
   HRESULT result = client.object ? client.object->accDoDefaultAction(Self()) : client.result;
   std::printf("{\"found\": %s, \"result\": %s}\n", client.object ? "true" : "false",

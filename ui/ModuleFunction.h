@@ -1,0 +1,12 @@
+#pragma once
+// Functions of a DLL loaded at run time instead of imported.
+
+#include <windows.h>
+
+// The function `name` of `module` as a `Function`; null when the module or
+// the function is missing.
+template <class Function>
+Function ModuleFunction(HMODULE module, const char* name) {
+  if (!module) return nullptr;
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
