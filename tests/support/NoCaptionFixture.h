@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -13,12 +12,6 @@
 #include "ui/Panel.h"
 
 namespace nocaption_test {
-
-struct FreeComponent {
-  void operator()(TObject* object) const { Free(object); }
-};
-template <class T>
-using OwnedBy = std::unique_ptr<T, FreeComponent>;
 
 // 456x270 at (100,100), no border: a 25-pixel title bar (alTop) holding
 // three 33-pixel buttons and a 50-pixel extra control, all placed away from

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "nocaption/NoCaptionForm.h"
+#include "tests/support/LayerTest.h"
 #include "tests/support/NoCaptionFixture.h"
 #include "ui/Application.h"
 
@@ -17,7 +18,6 @@ namespace {
 using nocaption_test::Box;
 using nocaption_test::MessageLog;
 using nocaption_test::NoCaptionTestForm;
-using nocaption_test::OwnedBy;
 using nocaption_test::WindowBox;
 
 class ApplicationEnvironment : public testing::Environment {
@@ -34,7 +34,7 @@ int HitTestAt(const TNoCaptionForm& controller, int x, int y) {
 }
 
 TEST(NoCaptionHitTest, BandsCornersAndCaption) {
-  OwnedBy<NoCaptionTestForm> form(new NoCaptionTestForm(nullptr));
+  auto form = Make<NoCaptionTestForm>();
   TNoCaptionForm controller(form.get(), true, form->TitleBar, form->LeftEdge, form->RightEdge,
                             form->BottomEdge);
   ASSERT_EQ(25, form->TitleBar->Height());
@@ -116,7 +116,7 @@ class NoCaptionHooks : public testing::TestWithParam<bool> {
                                          form_->RightEdge, form_->BottomEdge);
   }
 
-  OwnedBy<NoCaptionTestForm> form_{new NoCaptionTestForm(nullptr)};
+  Owned<NoCaptionTestForm> form_ = Make<NoCaptionTestForm>();
   MessageLog formLog_{*form_};
   MessageLog titleLog_{*form_->TitleBar};
   MessageLog leftLog_{*form_->LeftEdge};
@@ -218,7 +218,7 @@ TEST(NoCaptionLifetime, HooksGoInAndComeOutAgain) {
   };
   for (const Case c : {Case{"with edges", true}, Case{"without edges", false}}) {
     SCOPED_TRACE(c.what);
-    OwnedBy<NoCaptionTestForm> form(new NoCaptionTestForm(nullptr));
+    auto form = Make<NoCaptionTestForm>();
     TWinControl* controls[] = {form.get(), form->TitleBar, form->LeftEdge, form->RightEdge,
                                form->BottomEdge};
     TWndMethod original[5];

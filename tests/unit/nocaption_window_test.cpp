@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "nocaption/NoCaptionForm.h"
+#include "tests/support/LayerTest.h"
 #include "tests/support/NoCaptionFixture.h"
 #include "ui/Application.h"
 
@@ -16,7 +17,6 @@ namespace {
 using nocaption_test::Box;
 using nocaption_test::MessageLog;
 using nocaption_test::NoCaptionTestForm;
-using nocaption_test::OwnedBy;
 using nocaption_test::StoredBox;
 using nocaption_test::WindowBox;
 using nocaption_test::WorkArea;
@@ -66,7 +66,7 @@ class NoCaptionWindow : public testing::Test {
     SendMessageA(form_->TitleBar->Handle(), msg, msg == WM_NCLBUTTONDBLCLK ? HTCAPTION : 0, point);
   }
 
-  OwnedBy<NoCaptionTestForm> form_{new NoCaptionTestForm(nullptr)};
+  Owned<NoCaptionTestForm> form_ = Make<NoCaptionTestForm>();
   std::unique_ptr<MessageLog> formLog_, titleLog_;
   std::unique_ptr<TNoCaptionForm> controller_;
 };
