@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/LayerSpy.h"
 #include "tests/support/LayerTest.h"
+#include "tests/support/MessageRecorder.h"
 #include "ui/Application.h"
 #include "ui/CodePage.h"
 #include "ui/EzRgnBtn.h"
@@ -81,7 +81,7 @@ class ThrowingClick : public testing::TestWithParam<ThrowCase> {
 TEST_P(ThrowingClick, ReachesTheExceptionDisplayAndTheLoopGoesOn) {
   const ThrowCase& c = GetParam();
   ExceptionRecorder display;
-  WindowProcSpy later(*form_);
+  MessageRecorder later(*form_);
 
   Click();
   PostMessageA(form_->Handle(), kPing, 0, 0);

@@ -10,8 +10,8 @@
 
 #include "tests/support/LayerInput.h"
 #include "tests/support/LayerScreen.h"
-#include "tests/support/LayerSpy.h"
 #include "tests/support/LayerTest.h"
+#include "tests/support/MessageRecorder.h"
 #include "ui/EzRgnBtn.h"
 #include "ui/Form.h"
 #include "ui/Panel.h"
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Button, ADoubleClickIsOneClick) {
-  WindowProcSpy spy(*button_);
+  MessageRecorder spy(*button_);
   MoveTo(Where::Button);
   ClickLeft(2);
   PumpFor(300);

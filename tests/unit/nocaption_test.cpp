@@ -10,13 +10,13 @@
 
 #include "nocaption/NoCaptionForm.h"
 #include "tests/support/LayerTest.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/NoCaptionFixture.h"
 #include "ui/Application.h"
 
 namespace {
 
 using nocaption_test::Box;
-using nocaption_test::MessageLog;
 using nocaption_test::NoCaptionTestForm;
 using nocaption_test::WindowBox;
 
@@ -117,11 +117,11 @@ class NoCaptionHooks : public testing::TestWithParam<bool> {
   }
 
   Owned<NoCaptionTestForm> form_ = Make<NoCaptionTestForm>();
-  MessageLog formLog_{*form_};
-  MessageLog titleLog_{*form_->TitleBar};
-  MessageLog leftLog_{*form_->LeftEdge};
-  MessageLog rightLog_{*form_->RightEdge};
-  MessageLog bottomLog_{*form_->BottomEdge};
+  MessageRecorder formLog_{*form_};
+  MessageRecorder titleLog_{*form_->TitleBar};
+  MessageRecorder leftLog_{*form_->LeftEdge};
+  MessageRecorder rightLog_{*form_->RightEdge};
+  MessageRecorder bottomLog_{*form_->BottomEdge};
   std::unique_ptr<TNoCaptionForm> controller_;
 };
 
@@ -155,7 +155,7 @@ TEST_P(NoCaptionHooks, HitTestsThroughTheSystem) {
   struct Hooked {
     const char* name;
     TWinControl* control;
-    MessageLog* log;
+    MessageRecorder* log;
     int Case::*answer;
   };
   const Hooked hooked[] = {
@@ -188,7 +188,7 @@ TEST_P(NoCaptionHooks, HitTestsThroughTheSystem) {
 }
 
 TEST_P(NoCaptionHooks, HandsOnWhatTheyDoNotConsume) {
-  for (auto [control, log] : {std::pair<TWinControl*, MessageLog*>{form_.get(), &formLog_},
+  for (auto [control, log] : {std::pair<TWinControl*, MessageRecorder*>{form_.get(), &formLog_},
                               {form_->TitleBar, &titleLog_},
                               {form_->LeftEdge, &leftLog_},
                               {form_->RightEdge, &rightLog_},

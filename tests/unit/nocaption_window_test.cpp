@@ -9,13 +9,13 @@
 
 #include "nocaption/NoCaptionForm.h"
 #include "tests/support/LayerTest.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/NoCaptionFixture.h"
 #include "ui/Application.h"
 
 namespace {
 
 using nocaption_test::Box;
-using nocaption_test::MessageLog;
 using nocaption_test::NoCaptionTestForm;
 using nocaption_test::StoredBox;
 using nocaption_test::WindowBox;
@@ -67,7 +67,7 @@ class NoCaptionWindow : public testing::Test {
   }
 
   Owned<NoCaptionTestForm> form_ = Make<NoCaptionTestForm>();
-  std::unique_ptr<MessageLog> formLog_, titleLog_;
+  std::unique_ptr<MessageRecorder> formLog_, titleLog_;
   std::unique_ptr<TNoCaptionForm> controller_;
 };
 
@@ -192,7 +192,7 @@ TEST_F(NoCaptionWindow, MaximizeButtonLeavesThirtyPixelsFreeAndRestores) {
 }
 
 TEST_F(NoCaptionWindow, TitleDoubleClickFillsTheWorkAreaAndRestores) {
-  titleLog_ = std::make_unique<MessageLog>(*form_->TitleBar);
+  titleLog_ = std::make_unique<MessageRecorder>(*form_->TitleBar);
   Attach();
   const RECT area = WorkArea();
   const Box filled{0, 0, area.right - area.left, area.bottom - area.top};
@@ -258,7 +258,7 @@ TEST_F(NoCaptionWindow, SecondTitleDoubleClickMakesTheMaximizedBoundsTheOnesToRe
 }
 
 TEST_F(NoCaptionWindow, MinimizeButtonSendsTheSystemCommandToTheForm) {
-  formLog_ = std::make_unique<MessageLog>(*form_);
+  formLog_ = std::make_unique<MessageRecorder>(*form_);
   Attach();
   controller_->SetTitleButtons(form_->CloseButton, form_->MinButton, form_->MaxButton, nullptr,
                                true);

@@ -13,8 +13,8 @@
 
 #include "tests/support/LayerInput.h"
 #include "tests/support/LayerScreen.h"
-#include "tests/support/LayerSpy.h"
 #include "tests/support/LayerTest.h"
+#include "tests/support/MessageRecorder.h"
 #include "ui/EzRgnBtn.h"
 #include "ui/Form.h"
 #include "ui/Panel.h"
@@ -127,8 +127,8 @@ bool Contains(const std::vector<UINT>& seen, UINT msg) {
 
 TEST_P(WindowProcs, EveryMessageTheSystemSendsGoesThroughTheCurrentWindowProc) {
   TWinControl& control = Control();
-  std::unique_ptr<WindowProcSpy> spy;
-  ShowAround([&] { spy = std::make_unique<WindowProcSpy>(control); });
+  std::unique_ptr<MessageRecorder> spy;
+  ShowAround([&] { spy = std::make_unique<MessageRecorder>(control); });
   HWND window = control.Handle();
   SystemSide system(window);
   spy->Clear();
@@ -155,13 +155,13 @@ TEST_P(WindowProcs, EveryMessageTheSystemSendsGoesThroughTheCurrentWindowProc) {
 TEST_P(WindowProcs, AHookAnswersItsMessagesAndHandsOnTheRest) {
   TWinControl& control = Control();
   const TWndMethod original = control.WindowProc;
-  std::unique_ptr<WindowProcSpy> spy;
+  std::unique_ptr<MessageRecorder> spy;
   ShowAround([&] {
-    spy = std::make_unique<WindowProcSpy>(control);
+    spy = std::make_unique<MessageRecorder>(control);
     spy->Answer(kPing, 42);
   });
   HWND window = control.Handle();
-  EXPECT_TRUE(control.WindowProc == spy->Self());
+  EXPECT_TRUE(control.WindowProc == spy->Method());
   EXPECT_TRUE(spy->Saved() == original);
   spy->Clear();
 
@@ -188,10 +188,10 @@ TEST_P(WindowProcs, AHookAnswersItsMessagesAndHandsOnTheRest) {
 TEST_P(WindowProcs, HooksChainAndComeOffInTurn) {
   TWinControl& control = Control();
   const TWndMethod original = control.WindowProc;
-  std::unique_ptr<WindowProcSpy> inner, outer;
+  std::unique_ptr<MessageRecorder> inner, outer;
   ShowAround([&] {
-    inner = std::make_unique<WindowProcSpy>(control);
-    outer = std::make_unique<WindowProcSpy>(control);
+    inner = std::make_unique<MessageRecorder>(control);
+    outer = std::make_unique<MessageRecorder>(control);
   });
   inner->Answer(kPing, 7);
   HWND window = control.Handle();
@@ -201,7 +201,7 @@ TEST_P(WindowProcs, HooksChainAndComeOffInTurn) {
   EXPECT_EQ(inner->Count(kPing), 1);
 
   outer->Remove();
-  EXPECT_TRUE(control.WindowProc == inner->Self());
+  EXPECT_TRUE(control.WindowProc == inner->Method());
   EXPECT_EQ(SendMessageA(window, kPing, 0, 0), 7);
   EXPECT_EQ(outer->Count(kPing), 1);
   EXPECT_EQ(inner->Count(kPing), 2);
@@ -226,9 +226,9 @@ INSTANTIATE_TEST_SUITE_P(Controls, WindowProcs,
 using WindowProcBehaviour = ThreeControls;
 
 TEST_F(WindowProcBehaviour, HooksInstalledBeforeTheWindowsExistSeeTheirCreation) {
-  WindowProcSpy formHook(*form_), panelHook(*panel_), buttonHook(*button_);
+  MessageRecorder formHook(*form_), panelHook(*panel_), buttonHook(*button_);
   Show();
-  for (const WindowProcSpy* hook : {&formHook, &panelHook, &buttonHook}) {
+  for (const MessageRecorder* hook : {&formHook, &panelHook, &buttonHook}) {
     ASSERT_FALSE(hook->Seen().empty());
     EXPECT_EQ(hook->Seen().front(), UINT(WM_NCCREATE));
     EXPECT_TRUE(Contains(hook->Seen(), WM_NCCALCSIZE));
@@ -244,10 +244,10 @@ TEST_F(WindowProcBehaviour, AButtonClicksThroughAPassingHookAndNotThroughABlocki
     SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
   };
   {
-    WindowProcSpy passing(*button_);
+    MessageRecorder passing(*button_);
     click();
     EXPECT_EQ(clicks_, 1);
-    WindowProcSpy blocking(*button_);
+    MessageRecorder blocking(*button_);
     blocking.Answer(WM_LBUTTONUP, 0);
     click();
     EXPECT_EQ(clicks_, 1);
@@ -259,8 +259,8 @@ TEST_F(WindowProcBehaviour, AButtonClicksThroughAPassingHookAndNotThroughABlocki
 
 TEST_F(WindowProcBehaviour, AFormKeepsItsBorderAndAPanelItsLayoutThroughAHook) {
   Show();
-  WindowProcSpy formHook(*form_);
-  WindowProcSpy panelHook(*panel_);
+  MessageRecorder formHook(*form_);
+  MessageRecorder panelHook(*panel_);
   form_->SetBorderWidth(3);
   RECT window, client;
   GetWindowRect(form_->Handle(), &window);
