@@ -9,23 +9,16 @@
 #include <utility>
 
 #include "nocaption/NoCaptionForm.h"
+#include "tests/support/ApplicationEnvironment.h"
 #include "tests/support/LayerTest.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/NoCaptionFixture.h"
-#include "ui/Application.h"
 
 namespace {
 
 using nocaption_test::Box;
 using nocaption_test::NoCaptionTestForm;
 using nocaption_test::WindowBox;
-
-class ApplicationEnvironment : public testing::Environment {
- public:
-  void SetUp() override { Application->Initialize(); }
-};
-const testing::Environment* const kApplication =
-    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 LPARAM ScreenPoint(int x, int y) { return MAKELPARAM(x, y); }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "nocaption/NoCaptionForm.h"
+#include "tests/support/ApplicationEnvironment.h"
 #include "tests/support/LayerTest.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/NoCaptionFixture.h"
@@ -20,13 +21,6 @@ using nocaption_test::NoCaptionTestForm;
 using nocaption_test::StoredBox;
 using nocaption_test::WindowBox;
 using nocaption_test::WorkArea;
-
-class ApplicationEnvironment : public testing::Environment {
- public:
-  void SetUp() override { Application->Initialize(); }
-};
-const testing::Environment* const kApplication =
-    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 const char kRestoreHint[] = "还原";
 const char kMaximizeHint[] = "最大化";
