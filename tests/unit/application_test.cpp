@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/LayerTest.h"
+#include "tests/support/MessagePump.h"
 #include "tests/support/MessageRecorder.h"
 #include "ui/Application.h"
 #include "ui/CodePage.h"

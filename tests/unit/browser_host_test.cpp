@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/MessagePump.h"
 #include "ui/BrowserHost.h"
 #include "ui/ComPtr.h"
 #include "ui/Scoped.h"
@@ -101,22 +102,6 @@ class LocalHttpServer {
   std::vector<Client> clients_;
   std::vector<std::string> lines_;
 };
-
-// Pumps messages, as the control needs, until `done` or the timeout.
-template <class Done>
-bool PumpUntil(Done done, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    if (done()) return true;
-    if (GetTickCount() - start >= timeoutMs) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-  }
-}
 
 HWND ControlWindow(const BrowserHost& host) {
   ComPtr<IOleWindow> window;
@@ -216,7 +201,7 @@ TEST_F(BrowserHostTest, DestructionDeactivatesAControlThatOutlivesTheHost) {
     ASSERT_TRUE(IsWindow(control));
     ASSERT_EQ(host.Browser()->QueryInterface(IID_PPV_ARGS(kept.put())), S_OK);
   }
-  PumpUntil([] { return false; }, 200);  // whatever the control posted to itself
+  PumpFor(200);  // whatever the control posted to itself
   EXPECT_FALSE(IsWindow(control));
   ComPtr<IOleClientSite> site;
   kept->GetClientSite(site.put());

@@ -15,6 +15,7 @@
 #include "tests/support/LayerPrefix.h"
 #include "tests/support/LayerScreen.h"
 #include "tests/support/LayerTest.h"
+#include "tests/support/MessagePump.h"
 #include "ui/EzRgnBtn.h"
 #include "ui/Exception.h"
 #include "ui/FormReader.h"

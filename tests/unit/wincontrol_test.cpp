@@ -14,6 +14,7 @@
 #include "tests/support/LayerInput.h"
 #include "tests/support/LayerScreen.h"
 #include "tests/support/LayerTest.h"
+#include "tests/support/MessagePump.h"
 #include "tests/support/MessageRecorder.h"
 #include "ui/EzRgnBtn.h"
 #include "ui/Form.h"
