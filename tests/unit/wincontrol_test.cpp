@@ -65,7 +65,7 @@ class ThreeControls : public testing::Test {
   void Show() {
     form_->Handle();
     form_->SetVisible(true);
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntil([&] { return ShownAndPainted(form_->Handle()); }));
   }
 
   void Clicked(TObject*) { ++clicks_; }
@@ -126,6 +126,14 @@ bool Contains(const std::vector<UINT>& seen, UINT msg) {
   return std::find(seen.begin(), seen.end(), msg) != seen.end();
 }
 
+// True once the last mouse move `recorder` saw was to `screen`, a point of
+// `window`'s client area.
+bool MovedTo(const MessageRecorder& recorder, HWND window, POINT screen) {
+  ScreenToClient(window, &screen);
+  const TMessage* move = recorder.Last(WM_MOUSEMOVE);
+  return move && move->LParam == MAKELPARAM(screen.x, screen.y);
+}
+
 TEST_P(WindowProcs, EveryMessageTheSystemSendsGoesThroughTheCurrentWindowProc) {
   TWinControl& control = Control();
   std::unique_ptr<MessageRecorder> spy;
@@ -141,10 +149,15 @@ TEST_P(WindowProcs, EveryMessageTheSystemSendsGoesThroughTheCurrentWindowProc) {
   control.SetBounds(control.Left() + 1, control.Top() + 1, control.Width(), control.Height());
   RECT area;
   GetWindowRect(window, &area);
-  MoveMouse(POINT{area.left + 2, area.top + 2});
-  PumpFor(200);
-  MoveMouse(POINT{area.left + 5, area.top + 3});
-  PumpFor(200);
+  const POINT first{area.left + 2, area.top + 2}, second{area.left + 5, area.top + 3};
+  MoveMouse(first);
+  // The posted ping, the paint and the move have come.
+  ASSERT_TRUE(PumpUntil([&] {
+    const TMessage* ping = spy->Last(kPing);
+    return ping && ping->WParam == 1 && spy->Count(WM_PAINT) > 0 && MovedTo(*spy, window, first);
+  }));
+  MoveMouse(second);
+  ASSERT_TRUE(PumpUntil([&] { return MovedTo(*spy, window, second); }));
 
   EXPECT_EQ(spy->Seen(), system.Seen());
   for (UINT msg :
@@ -293,10 +306,9 @@ class FormBorder : public testing::TestWithParam<BorderCase> {};
 
 constexpr COLORREF kGrey = RGB(0x7D, 0x7D, 0x7D);
 
-// Every pixel of the strip in `expected`, and the first ring inside it not.
-void ExpectBorder(HWND window, int width, COLORREF expected) {
-  ScreenCapture shot = CaptureWindow(window);
-  ASSERT_GT(shot.width, 2 * width);
+// The pixels of the strip not in `expected`, and those of the first ring
+// inside it in it.
+int WrongBorderPixels(const ScreenCapture& shot, int width, COLORREF expected) {
   int wrong = 0;
   for (int y = 0; y < shot.height; ++y) {
     for (int x = 0; x < shot.width; ++x) {
@@ -308,6 +320,19 @@ void ExpectBorder(HWND window, int width, COLORREF expected) {
       if (firstInside && shot.At(x, y) == expected) ++wrong;
     }
   }
+  return wrong;
+}
+
+// Every pixel of the strip in `expected`, and the first ring inside it not,
+// once the screen shows it so (or the wait has run out).
+void ExpectBorder(HWND window, int width, COLORREF expected) {
+  PumpUntil([&] {
+    const ScreenCapture shot = CaptureWindow(window);
+    return shot.width > 2 * width && WrongBorderPixels(shot, width, expected) == 0;
+  });
+  ScreenCapture shot = CaptureWindow(window);
+  ASSERT_GT(shot.width, 2 * width);
+  const int wrong = WrongBorderPixels(shot, width, expected);
   EXPECT_EQ(wrong, 0) << "corner pixel " << std::hex << shot.At(0, 0) << ", first inside "
                       << shot.At(width, width);
 }
@@ -327,7 +352,7 @@ TEST_P(FormBorder, IsAStripInTheFormsColourAroundTheClientArea) {
   body->SetParent(form.get());
   form->Show();
   if (c.setWhileShown) form->SetBorderWidth(c.width);
-  PumpFor(300);
+  ASSERT_TRUE(PumpUntil([&] { return ShownAndPainted(form->Handle()); }));
 
   RECT window, client;
   GetWindowRect(form->Handle(), &window);
@@ -341,7 +366,6 @@ TEST_P(FormBorder, IsAStripInTheFormsColourAroundTheClientArea) {
 
   // A new colour shows at once, without waiting for the next frame painting.
   form->SetColor(0x336699);
-  PumpFor(200);
   ExpectBorder(form->Handle(), c.width, RGB(0x99, 0x66, 0x33));
 }
 
