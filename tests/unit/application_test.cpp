@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/LayerScreen.h"
 #include "tests/support/LayerTest.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/MessageRecorder.h"
@@ -46,7 +47,7 @@ class ThrowingClick : public testing::TestWithParam<ThrowCase> {
     button_->OnClick = TNotifyEvent(this, &ThrowingClick::Throw);
     form_->Handle();
     form_->SetVisible(true);
-    PumpFor(50);
+    ASSERT_TRUE(PumpUntil([&] { return ShownAndPainted(form_->Handle()); }));
   }
 
   void Throw(TObject*) {

@@ -194,7 +194,7 @@ TEST_F(BrowserHostTest, DestructionDeactivatesAControlThatOutlivesTheHost) {
     ASSERT_TRUE(IsWindow(control));
     ASSERT_EQ(host.Browser()->QueryInterface(IID_PPV_ARGS(kept.put())), S_OK);
   }
-  PumpFor(200);  // whatever the control posted to itself
+  ASSERT_TRUE(PumpPending());  // whatever the control posted to itself
   EXPECT_FALSE(IsWindow(control));
   ComPtr<IOleClientSite> site;
   kept->GetClientSite(site.put());
