@@ -44,10 +44,6 @@ bool PumpUntil(const std::function<bool()>& done, DWORD timeout) {
   }
 }
 
-void PumpFor(DWORD milliseconds) {
-  PumpUntil([] { return false; }, milliseconds);
-}
-
 bool PumpPending(DWORD timeout) {
   UniqueWindow marker = MakeMarkerWindow();
   if (!marker) return false;

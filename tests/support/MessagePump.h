@@ -15,8 +15,6 @@ constexpr DWORD kPatience = 10000;
 // handles all that waits) or `timeout` ms have passed, waiting for new ones in
 // between; the result is done()'s last answer.
 bool PumpUntil(const std::function<bool()>& done, DWORD timeout = kPatience);
-// Handles messages for `milliseconds`, whatever comes.
-void PumpFor(DWORD milliseconds);
 
 // Handles everything that waits in this thread's queue now, and what that
 // brings about at once: true once a message posted to a window of its own
