@@ -17,7 +17,8 @@ constexpr DWORD kPatience = 10000;
 bool PumpUntil(const std::function<bool()>& done, DWORD timeout = kPatience);
 
 // Handles everything that waits in this thread's queue now, and what that
-// brings about at once: true once a message posted to a window of its own
-// after them has come back. For a test that checks that something did not
-// happen, once all that could have made it happen has been handled.
+// brings about at once: true once a marker posted to a window of its own has
+// come back, in a round that went on until nothing waited. For a test that
+// checks that something did not happen, once all that could have made it
+// happen has been handled.
 bool PumpPending(DWORD timeout = kPatience);
