@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tests/support/LayerTest.h"
+#include "tests/support/MessagePump.h"
 #include "ui/FileUtils.h"
 
 namespace {
@@ -56,10 +57,8 @@ std::string RunWithScreenDpi(int dpi, const std::string& filter, DWORD timeout) 
   // A host process gives no handle to wait on.
   if (process.hProcess) CloseHandle(process.hProcess);
   if (process.hThread) CloseHandle(process.hThread);
-  const DWORD start = GetTickCount();
-  while (!FileExists(AnsiString(HostPath(report)))) {
-    if (GetTickCount() - start > timeout) return std::string();
-    Sleep(200);
+  if (!PumpUntil([&] { return FileExists(AnsiString(HostPath(report))); }, timeout)) {
+    return std::string();
   }
   std::ifstream in(HostPath(report), std::ios::binary);
   std::stringstream text;

@@ -15,6 +15,14 @@ void Check(HRESULT result, const char* what) {
   if (FAILED(result)) throw Exception(ResultText(what, result));
 }
 
+// EnumChildWindows' step for ShownAndPainted: sets the flag and stops at the
+// first visible window that waits to be painted.
+BOOL CALLBACK NoteWaitingPaint(HWND child, LPARAM waiting) {
+  if (!IsWindowVisible(child) || !GetUpdateRect(child, nullptr, FALSE)) return TRUE;
+  *reinterpret_cast<bool*>(waiting) = true;
+  return FALSE;
+}
+
 }  // namespace
 
 COLORREF ScreenCapture::At(int x, int y) const {
@@ -67,6 +75,27 @@ COLORREF PicturePixel(const TPicture& picture, int x, int y) {
   const auto* row = static_cast<const BYTE*>(section.dsBm.bmBits) + y * section.dsBm.bmWidthBytes;
   const BYTE* pixel = row + 4 * x;
   return RGB(pixel[2], pixel[1], pixel[0]);
+}
+
+int DifferingPixels(const ScreenCapture& capture, int left, int top, const TPicture& picture) {
+  if (left < 0 || top < 0 || left + picture.Width() > capture.width ||
+      top + picture.Height() > capture.height) {
+    return -1;
+  }
+  int different = 0;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      different += capture.At(left + x, top + y) != PicturePixel(picture, x, y);
+    }
+  }
+  return different;
+}
+
+bool ShownAndPainted(HWND window) {
+  if (!IsWindowVisible(window) || GetUpdateRect(window, nullptr, FALSE)) return false;
+  bool waiting = false;
+  EnumChildWindows(window, &NoteWaitingPaint, reinterpret_cast<LPARAM>(&waiting));
+  return !waiting;
 }
 
 void SavePng(const ScreenCapture& capture, const std::string& path) {

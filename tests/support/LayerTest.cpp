@@ -3,22 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-void PumpFor(DWORD milliseconds) {
-  PumpUntil([] { return false; }, milliseconds);
-}
-
-bool PumpUntil(const std::function<bool()>& done, DWORD timeout) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    Application->ProcessMessages();
-    if (done()) return true;
-    const DWORD elapsed = GetTickCount() - start;
-    if (elapsed >= timeout) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(timeout - elapsed, 10),
-                              QS_ALLINPUT);
-  }
-}
-
 ExceptionRecorder::ExceptionRecorder() : saved_(Application->OnException) {
   Application->OnException = TExceptionEvent(this, &ExceptionRecorder::Show);
 }

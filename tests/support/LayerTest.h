@@ -1,11 +1,9 @@
 #pragma once
 // Shared pieces of the component layer's tests: components that free
-// themselves, a message pump that goes through the application's own loop,
-// and a recording exception display.
+// themselves, host paths, and a recording exception display.
 
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,13 +22,6 @@ template <class T>
 Owned<T> Make(TComponent* owner = nullptr) {
   return Owned<T>(new T(owner));
 }
-
-// Handles the messages that arrive within `milliseconds` through the
-// application's loop (ProcessMessages), waiting for new ones in between.
-void PumpFor(DWORD milliseconds);
-// The same until `done` holds (checked after every round) or `timeout` has
-// passed; the result is done()'s last answer.
-bool PumpUntil(const std::function<bool()>& done, DWORD timeout = 3000);
 
 // A host path as this process reaches it: through the prefix's drive of the
 // root folder.

@@ -44,28 +44,4 @@ RECT WorkArea() {
   return area;
 }
 
-MessageLog::MessageLog(TWinControl& control) : control_(control), saved_(control.WindowProc) {
-  control_.WindowProc = Method();
-}
-
-MessageLog::~MessageLog() { control_.WindowProc = saved_; }
-
-void MessageLog::Handle(TMessage& message) {
-  saved_(message);
-  messages_.push_back({message.Msg, message.WParam, message.LParam, message.Result});
-}
-
-const LoggedMessage* MessageLog::Last(UINT msg) const {
-  for (auto it = messages_.rbegin(); it != messages_.rend(); ++it) {
-    if (it->Msg == msg) return &*it;
-  }
-  return nullptr;
-}
-
-int MessageLog::Count(UINT msg) const {
-  int count = 0;
-  for (const LoggedMessage& message : messages_) count += message.Msg == msg;
-  return count;
-}
-
 }  // namespace nocaption_test

@@ -1,24 +1,16 @@
 #pragma once
-// A frameless form laid out as the program's caption-less windows are, and a
-// message log to put in a control's message path, for the tests of
+// A frameless form laid out as the program's caption-less windows are, and
+// where the system and the layer have windows, for the tests of
 // TNoCaptionForm.
 
 #include <windows.h>
 
-#include <memory>
 #include <ostream>
-#include <vector>
 
 #include "ui/Form.h"
 #include "ui/Panel.h"
 
 namespace nocaption_test {
-
-struct FreeComponent {
-  void operator()(TObject* object) const { Free(object); }
-};
-template <class T>
-using OwnedBy = std::unique_ptr<T, FreeComponent>;
 
 // 456x270 at (100,100), no border: a 25-pixel title bar (alTop) holding
 // three 33-pixel buttons and a 50-pixel extra control, all placed away from
@@ -58,39 +50,5 @@ Box WindowBox(HWND window);
 Box StoredBox(const TControl& control);
 // The system's work area.
 RECT WorkArea();
-
-// One message as a control's WindowProc saw it, with the answer the
-// procedure behind the log gave.
-struct LoggedMessage {
-  UINT Msg;
-  WPARAM WParam;
-  LPARAM LParam;
-  LRESULT Result;
-};
-
-// Replaces a control's WindowProc, keeps every message, hands each to the
-// procedure it replaced, and puts that one back when it goes.
-class MessageLog {
- public:
-  explicit MessageLog(TWinControl& control);
-  ~MessageLog();
-  MessageLog(const MessageLog&) = delete;
-  MessageLog& operator=(const MessageLog&) = delete;
-
-  // The method installed as the control's WindowProc.
-  TWndMethod Method() { return TWndMethod(this, &MessageLog::Handle); }
-  const std::vector<LoggedMessage>& Messages() const { return messages_; }
-  // The last `msg` seen, or null.
-  const LoggedMessage* Last(UINT msg) const;
-  int Count(UINT msg) const;
-  void Clear() { messages_.clear(); }
-
- private:
-  void Handle(TMessage& message);
-
-  TWinControl& control_;
-  TWndMethod saved_;
-  std::vector<LoggedMessage> messages_;
-};
 
 }  // namespace nocaption_test

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/LayerSpy.h"
+#include "tests/support/LayerScreen.h"
 #include "tests/support/LayerTest.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/MessageRecorder.h"
 #include "ui/Application.h"
 #include "ui/CodePage.h"
 #include "ui/EzRgnBtn.h"
@@ -45,7 +47,7 @@ class ThrowingClick : public testing::TestWithParam<ThrowCase> {
     button_->OnClick = TNotifyEvent(this, &ThrowingClick::Throw);
     form_->Handle();
     form_->SetVisible(true);
-    PumpFor(50);
+    ASSERT_TRUE(PumpUntil([&] { return ShownAndPainted(form_->Handle()); }));
   }
 
   void Throw(TObject*) {
@@ -81,7 +83,7 @@ class ThrowingClick : public testing::TestWithParam<ThrowCase> {
 TEST_P(ThrowingClick, ReachesTheExceptionDisplayAndTheLoopGoesOn) {
   const ThrowCase& c = GetParam();
   ExceptionRecorder display;
-  WindowProcSpy later(*form_);
+  MessageRecorder later(*form_);
 
   Click();
   PostMessageA(form_->Handle(), kPing, 0, 0);

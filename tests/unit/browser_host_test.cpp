@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/MessagePump.h"
 #include "ui/BrowserHost.h"
 #include "ui/ComPtr.h"
+#include "ui/CppWebBrowser.h"
 #include "ui/Scoped.h"
 
 namespace {
@@ -102,22 +104,6 @@ class LocalHttpServer {
   std::vector<std::string> lines_;
 };
 
-// Pumps messages, as the control needs, until `done` or the timeout.
-template <class Done>
-bool PumpUntil(Done done, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  for (;;) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-    if (done()) return true;
-    if (GetTickCount() - start >= timeoutMs) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-  }
-}
-
 HWND ControlWindow(const BrowserHost& host) {
   ComPtr<IOleWindow> window;
   HWND control = nullptr;
@@ -139,14 +125,6 @@ void ExpectRect(const RECT& actual, const RECT& expected) {
   EXPECT_EQ(actual.top, expected.top);
   EXPECT_EQ(actual.right, expected.right);
   EXPECT_EQ(actual.bottom, expected.bottom);
-}
-
-VARIANT Omitted() {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_ERROR;
-  v.scode = DISP_E_PARAMNOTFOUND;
-  return v;
 }
 
 // OLE for the thread and a visible top-level window of the program's size.
@@ -216,7 +194,7 @@ TEST_F(BrowserHostTest, DestructionDeactivatesAControlThatOutlivesTheHost) {
     ASSERT_TRUE(IsWindow(control));
     ASSERT_EQ(host.Browser()->QueryInterface(IID_PPV_ARGS(kept.put())), S_OK);
   }
-  PumpUntil([] { return false; }, 200);  // whatever the control posted to itself
+  ASSERT_TRUE(PumpPending());  // whatever the control posted to itself
   EXPECT_FALSE(IsWindow(control));
   ComPtr<IOleClientSite> site;
   kept->GetClientSite(site.put());
@@ -278,7 +256,7 @@ TEST_F(BrowserHostTest, SecondCreateIsRefusedAndKeepsTheFirstControl) {
 TEST_F(BrowserHostTest, NavigateAcceptsOmittedArguments) {
   BrowserHost host;
   ASSERT_EQ(host.Create(window()), S_OK);
-  VARIANT omitted[4] = {Omitted(), Omitted(), Omitted(), Omitted()};
+  VARIANT omitted[4] = {EmptyParam(), EmptyParam(), EmptyParam(), EmptyParam()};
   EXPECT_EQ(host.Navigate(L"about:blank", &omitted[0], &omitted[1], &omitted[2], &omitted[3]),
             S_OK);
   EXPECT_EQ(host.Navigate(L"about:blank", nullptr, nullptr, nullptr, nullptr), S_OK);
@@ -299,7 +277,7 @@ TEST_F(BrowserHostTest, NavigateRequestsThePageFromTheServer) {
     VariantInit(&flags);
     flags.vt = VT_I4;
     flags.lVal = navNoHistory | navNoReadFromCache;
-    VARIANT omitted = Omitted();
+    VARIANT omitted = EmptyParam();
     ASSERT_EQ(host.Navigate(url.c_str(), &flags, &omitted, &omitted, &omitted), S_OK);
 
     auto requested = [&server] {

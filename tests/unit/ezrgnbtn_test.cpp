@@ -10,8 +10,9 @@
 
 #include "tests/support/LayerInput.h"
 #include "tests/support/LayerScreen.h"
-#include "tests/support/LayerSpy.h"
 #include "tests/support/LayerTest.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/MessageRecorder.h"
 #include "ui/EzRgnBtn.h"
 #include "ui/Form.h"
 #include "ui/Panel.h"
@@ -41,7 +42,7 @@ class Button : public testing::Test {
     button_->SetParent(bar_);
     button_->OnClick = TNotifyEvent(this, &Button::Clicked);
     form_->Show();
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntil([&] { return ShownAndPainted(form_->Handle()); }));
   }
 
   void TearDown() override { ReleaseCapture(); }
@@ -62,27 +63,29 @@ class Button : public testing::Test {
     return POINT{700, 600};
   }
 
+  // Moves the pointer and handles the move.
   void MoveTo(Where where) {
     MoveMouse(Point(where));
-    PumpFor(100);
+    ASSERT_TRUE(PumpPending());
   }
 
   // True once the button shows `picture` (hover changes need the system's
   // leave notice, which comes a little after the move).
   bool Shows(const TPicture& picture) {
-    return PumpUntil([&] { return &button_->ShownPicture() == &picture; }, 2000);
+    return PumpUntil([&] { return &button_->ShownPicture() == &picture; });
   }
 
-  // How many of the button's pixels on the screen differ from `picture`.
+  // How many of the button's pixels on the screen differ from `picture`,
+  // once none does or the wait has run out: what the button paints reaches
+  // the screen a moment later.
   int ScreenDifference(const TPicture& picture) {
-    PumpFor(50);
-    ScreenCapture shot = CaptureWindow(button_->Handle());
-    if (shot.width != picture.Width() || shot.height != picture.Height()) return -1;
-    int different = 0;
-    for (int y = 0; y < shot.height; ++y) {
-      for (int x = 0; x < shot.width; ++x)
-        different += shot.At(x, y) != PicturePixel(picture, x, y);
-    }
+    int different = -1;
+    PumpUntil([&] {
+      const ScreenCapture shot = CaptureWindow(button_->Handle());
+      const bool sameSize = shot.width == picture.Width() && shot.height == picture.Height();
+      different = sameSize ? DifferingPixels(shot, 0, 0, picture) : -1;
+      return different == 0;
+    });
     return different;
   }
 
@@ -122,11 +125,12 @@ class ButtonClicks : public Button, public testing::WithParamInterface<ClickCase
 TEST_P(ButtonClicks, FireOnClickOnlyForAPressAndReleaseOverTheButton) {
   const ClickCase& c = GetParam();
   button_->SetEnabled(c.enabled);
+  // Each step is handled before the next is made, as a hand makes them.
   for (const Step& step : c.steps) {
-    if (step.action == Step::Move) MoveTo(step.where);
+    if (step.action == Step::Move) MoveMouse(Point(step.where));
     if (step.action == Step::Press) PressLeft();
     if (step.action == Step::Release) ReleaseLeft();
-    PumpFor(100);
+    ASSERT_TRUE(PumpPending());
   }
   EXPECT_EQ(clicks_, c.clicks);
   if (c.clicks > 0) {
@@ -160,18 +164,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Button, ADoubleClickIsOneClick) {
-  WindowProcSpy spy(*button_);
+  MessageRecorder spy(*button_);
   MoveTo(Where::Button);
   ClickLeft(2);
-  PumpFor(300);
+  const DWORD clicked = GetTickCount();
+  // Both releases handled (the double-click comes before the second).
+  ASSERT_TRUE(PumpUntil([&] { return spy.Count(WM_LBUTTONUP) == 2; }));
   // The system did see a double-click, so the second press was one.
   EXPECT_EQ(spy.Count(WM_LBUTTONDBLCLK), 1);
   EXPECT_EQ(clicks_, 1);
 
-  // Two clicks far enough apart are two.
-  Sleep(GetDoubleClickTime() + 100);
+  // Two clicks far enough apart are two: the next one comes once the
+  // system's double-click time, and a margin for its clock, has passed.
+  ASSERT_TRUE(PumpUntil([&] { return GetTickCount() - clicked > GetDoubleClickTime() + 100; }));
   ClickLeft();
-  PumpFor(200);
+  ASSERT_TRUE(PumpUntil([&] { return spy.Count(WM_LBUTTONUP) == 3; }));
   EXPECT_EQ(clicks_, 2);
 }
 
@@ -228,7 +235,8 @@ TEST_F(Button, HasTheSizeOfThePictureItShows) {
 
 TEST_F(Button, KeepsThePictureSizeWhenGivenAnotherOne) {
   button_->SetBounds(button_->Left(), button_->Top(), 60, 40);
-  PumpFor(200);
+  // Whatever the new bounds bring about has happened.
+  ASSERT_TRUE(PumpPending());
   EXPECT_EQ(button_->Width(), 33);
   EXPECT_EQ(button_->Height(), 17);
   EXPECT_EQ(WindowSize().cx, 33);
@@ -304,7 +312,7 @@ TEST_F(Button, TheHintShowsWhenThePointerRestsOnTheButton) {
   MoveTo(Where::Button);
   HWND hints = Application->HintWindow();
   ASSERT_TRUE(hints);
-  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(hints) != FALSE; }, 5000));
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(hints) != FALSE; }));
   char text[1024] = {};
   TOOLINFOA tool{};
   tool.cbSize = TTTOOLINFOA_V2_SIZE;

@@ -15,6 +15,7 @@
 #include "tests/support/LayerPrefix.h"
 #include "tests/support/LayerScreen.h"
 #include "tests/support/LayerTest.h"
+#include "tests/support/MessagePump.h"
 #include "ui/EzRgnBtn.h"
 #include "ui/Exception.h"
 #include "ui/FormReader.h"
@@ -444,7 +445,13 @@ TEST(FormReaderDpi, TheFormGrowsWithTheScreensPixelsPerInch) {
 TEST(FormReaderScreenshot, TheSampleWindowShowsWhatItsDefinitionSays) {
   auto form = Read(Definition());
   form->Show();
-  PumpFor(300);
+  const TPicture& idle = form->ButtonGo->PicIdle;
+  // Painted, and on the screen with the button's picture; if that never
+  // comes, the checks below say what is wrong.
+  PumpUntil([&] {
+    return ShownAndPainted(form->Handle()) &&
+           DifferingPixels(CaptureWindow(form->Handle()), 1 + 150, 1 + 4, idle) == 0;
+  });
   ScreenCapture shot = CaptureWindow(form->Handle());
   ASSERT_EQ(shot.width, 242);
   ASSERT_EQ(shot.height, 122);
@@ -452,14 +459,7 @@ TEST(FormReaderScreenshot, TheSampleWindowShowsWhatItsDefinitionSays) {
   EXPECT_EQ(shot.At(0, 0), RGB(0x7D, 0x7D, 0x7D));
   EXPECT_EQ(shot.At(241, 121), RGB(0x7D, 0x7D, 0x7D));
   EXPECT_EQ(shot.At(1 + 120, 1 + 80), RGB(0x20, 0x30, 0x40));  // the body
-  int wrong = 0;
-  const TPicture& idle = form->ButtonGo->PicIdle;
-  for (int y = 0; y < idle.Height(); ++y) {
-    for (int x = 0; x < idle.Width(); ++x) {
-      wrong += shot.At(1 + 150 + x, 1 + 4 + y) != PicturePixel(idle, x, y);
-    }
-  }
-  EXPECT_EQ(wrong, 0) << "button pixels unlike its picture";
+  EXPECT_EQ(DifferingPixels(shot, 1 + 150, 1 + 4, idle), 0) << "button pixels unlike its picture";
   const TPicture& logo = form->ImageLogo->Picture();
   EXPECT_EQ(shot.At(1 + 7 + 8, 1 + 4 + 8), PicturePixel(logo, 8, 8));
 

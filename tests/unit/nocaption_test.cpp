@@ -9,23 +9,16 @@
 #include <utility>
 
 #include "nocaption/NoCaptionForm.h"
+#include "tests/support/ApplicationEnvironment.h"
+#include "tests/support/LayerTest.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/NoCaptionFixture.h"
-#include "ui/Application.h"
 
 namespace {
 
 using nocaption_test::Box;
-using nocaption_test::MessageLog;
 using nocaption_test::NoCaptionTestForm;
-using nocaption_test::OwnedBy;
 using nocaption_test::WindowBox;
-
-class ApplicationEnvironment : public testing::Environment {
- public:
-  void SetUp() override { Application->Initialize(); }
-};
-const testing::Environment* const kApplication =
-    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 LPARAM ScreenPoint(int x, int y) { return MAKELPARAM(x, y); }
 
@@ -34,7 +27,7 @@ int HitTestAt(const TNoCaptionForm& controller, int x, int y) {
 }
 
 TEST(NoCaptionHitTest, BandsCornersAndCaption) {
-  OwnedBy<NoCaptionTestForm> form(new NoCaptionTestForm(nullptr));
+  auto form = Make<NoCaptionTestForm>();
   TNoCaptionForm controller(form.get(), true, form->TitleBar, form->LeftEdge, form->RightEdge,
                             form->BottomEdge);
   ASSERT_EQ(25, form->TitleBar->Height());
@@ -116,12 +109,12 @@ class NoCaptionHooks : public testing::TestWithParam<bool> {
                                          form_->RightEdge, form_->BottomEdge);
   }
 
-  OwnedBy<NoCaptionTestForm> form_{new NoCaptionTestForm(nullptr)};
-  MessageLog formLog_{*form_};
-  MessageLog titleLog_{*form_->TitleBar};
-  MessageLog leftLog_{*form_->LeftEdge};
-  MessageLog rightLog_{*form_->RightEdge};
-  MessageLog bottomLog_{*form_->BottomEdge};
+  Owned<NoCaptionTestForm> form_ = Make<NoCaptionTestForm>();
+  MessageRecorder formLog_{*form_};
+  MessageRecorder titleLog_{*form_->TitleBar};
+  MessageRecorder leftLog_{*form_->LeftEdge};
+  MessageRecorder rightLog_{*form_->RightEdge};
+  MessageRecorder bottomLog_{*form_->BottomEdge};
   std::unique_ptr<TNoCaptionForm> controller_;
 };
 
@@ -155,7 +148,7 @@ TEST_P(NoCaptionHooks, HitTestsThroughTheSystem) {
   struct Hooked {
     const char* name;
     TWinControl* control;
-    MessageLog* log;
+    MessageRecorder* log;
     int Case::*answer;
   };
   const Hooked hooked[] = {
@@ -188,7 +181,7 @@ TEST_P(NoCaptionHooks, HitTestsThroughTheSystem) {
 }
 
 TEST_P(NoCaptionHooks, HandsOnWhatTheyDoNotConsume) {
-  for (auto [control, log] : {std::pair<TWinControl*, MessageLog*>{form_.get(), &formLog_},
+  for (auto [control, log] : {std::pair<TWinControl*, MessageRecorder*>{form_.get(), &formLog_},
                               {form_->TitleBar, &titleLog_},
                               {form_->LeftEdge, &leftLog_},
                               {form_->RightEdge, &rightLog_},
@@ -218,7 +211,7 @@ TEST(NoCaptionLifetime, HooksGoInAndComeOutAgain) {
   };
   for (const Case c : {Case{"with edges", true}, Case{"without edges", false}}) {
     SCOPED_TRACE(c.what);
-    OwnedBy<NoCaptionTestForm> form(new NoCaptionTestForm(nullptr));
+    auto form = Make<NoCaptionTestForm>();
     TWinControl* controls[] = {form.get(), form->TitleBar, form->LeftEdge, form->RightEdge,
                                form->BottomEdge};
     TWndMethod original[5];

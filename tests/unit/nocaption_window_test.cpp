@@ -8,25 +8,19 @@
 #include <memory>
 
 #include "nocaption/NoCaptionForm.h"
+#include "tests/support/ApplicationEnvironment.h"
+#include "tests/support/LayerTest.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/NoCaptionFixture.h"
 #include "ui/Application.h"
 
 namespace {
 
 using nocaption_test::Box;
-using nocaption_test::MessageLog;
 using nocaption_test::NoCaptionTestForm;
-using nocaption_test::OwnedBy;
 using nocaption_test::StoredBox;
 using nocaption_test::WindowBox;
 using nocaption_test::WorkArea;
-
-class ApplicationEnvironment : public testing::Environment {
- public:
-  void SetUp() override { Application->Initialize(); }
-};
-const testing::Environment* const kApplication =
-    testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 const char kRestoreHint[] = "还原";
 const char kMaximizeHint[] = "最大化";
@@ -66,8 +60,8 @@ class NoCaptionWindow : public testing::Test {
     SendMessageA(form_->TitleBar->Handle(), msg, msg == WM_NCLBUTTONDBLCLK ? HTCAPTION : 0, point);
   }
 
-  OwnedBy<NoCaptionTestForm> form_{new NoCaptionTestForm(nullptr)};
-  std::unique_ptr<MessageLog> formLog_, titleLog_;
+  Owned<NoCaptionTestForm> form_ = Make<NoCaptionTestForm>();
+  std::unique_ptr<MessageRecorder> formLog_, titleLog_;
   std::unique_ptr<TNoCaptionForm> controller_;
 };
 
@@ -192,7 +186,7 @@ TEST_F(NoCaptionWindow, MaximizeButtonLeavesThirtyPixelsFreeAndRestores) {
 }
 
 TEST_F(NoCaptionWindow, TitleDoubleClickFillsTheWorkAreaAndRestores) {
-  titleLog_ = std::make_unique<MessageLog>(*form_->TitleBar);
+  titleLog_ = std::make_unique<MessageRecorder>(*form_->TitleBar);
   Attach();
   const RECT area = WorkArea();
   const Box filled{0, 0, area.right - area.left, area.bottom - area.top};
@@ -258,7 +252,7 @@ TEST_F(NoCaptionWindow, SecondTitleDoubleClickMakesTheMaximizedBoundsTheOnesToRe
 }
 
 TEST_F(NoCaptionWindow, MinimizeButtonSendsTheSystemCommandToTheForm) {
-  formLog_ = std::make_unique<MessageLog>(*form_);
+  formLog_ = std::make_unique<MessageRecorder>(*form_);
   Attach();
   controller_->SetTitleButtons(form_->CloseButton, form_->MinButton, form_->MaxButton, nullptr,
                                true);

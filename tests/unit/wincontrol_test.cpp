@@ -13,8 +13,9 @@
 
 #include "tests/support/LayerInput.h"
 #include "tests/support/LayerScreen.h"
-#include "tests/support/LayerSpy.h"
 #include "tests/support/LayerTest.h"
+#include "tests/support/MessagePump.h"
+#include "tests/support/MessageRecorder.h"
 #include "ui/EzRgnBtn.h"
 #include "ui/Form.h"
 #include "ui/Panel.h"
@@ -64,7 +65,7 @@ class ThreeControls : public testing::Test {
   void Show() {
     form_->Handle();
     form_->SetVisible(true);
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntil([&] { return ShownAndPainted(form_->Handle()); }));
   }
 
   void Clicked(TObject*) { ++clicks_; }
@@ -125,10 +126,18 @@ bool Contains(const std::vector<UINT>& seen, UINT msg) {
   return std::find(seen.begin(), seen.end(), msg) != seen.end();
 }
 
+// True once the last mouse move `recorder` saw was to `screen`, a point of
+// `window`'s client area.
+bool MovedTo(const MessageRecorder& recorder, HWND window, POINT screen) {
+  ScreenToClient(window, &screen);
+  const TMessage* move = recorder.Last(WM_MOUSEMOVE);
+  return move && move->LParam == MAKELPARAM(screen.x, screen.y);
+}
+
 TEST_P(WindowProcs, EveryMessageTheSystemSendsGoesThroughTheCurrentWindowProc) {
   TWinControl& control = Control();
-  std::unique_ptr<WindowProcSpy> spy;
-  ShowAround([&] { spy = std::make_unique<WindowProcSpy>(control); });
+  std::unique_ptr<MessageRecorder> spy;
+  ShowAround([&] { spy = std::make_unique<MessageRecorder>(control); });
   HWND window = control.Handle();
   SystemSide system(window);
   spy->Clear();
@@ -140,10 +149,15 @@ TEST_P(WindowProcs, EveryMessageTheSystemSendsGoesThroughTheCurrentWindowProc) {
   control.SetBounds(control.Left() + 1, control.Top() + 1, control.Width(), control.Height());
   RECT area;
   GetWindowRect(window, &area);
-  MoveMouse(POINT{area.left + 2, area.top + 2});
-  PumpFor(200);
-  MoveMouse(POINT{area.left + 5, area.top + 3});
-  PumpFor(200);
+  const POINT first{area.left + 2, area.top + 2}, second{area.left + 5, area.top + 3};
+  MoveMouse(first);
+  // The posted ping, the paint and the move have come.
+  ASSERT_TRUE(PumpUntil([&] {
+    const TMessage* ping = spy->Last(kPing);
+    return ping && ping->WParam == 1 && spy->Count(WM_PAINT) > 0 && MovedTo(*spy, window, first);
+  }));
+  MoveMouse(second);
+  ASSERT_TRUE(PumpUntil([&] { return MovedTo(*spy, window, second); }));
 
   EXPECT_EQ(spy->Seen(), system.Seen());
   for (UINT msg :
@@ -155,13 +169,13 @@ TEST_P(WindowProcs, EveryMessageTheSystemSendsGoesThroughTheCurrentWindowProc) {
 TEST_P(WindowProcs, AHookAnswersItsMessagesAndHandsOnTheRest) {
   TWinControl& control = Control();
   const TWndMethod original = control.WindowProc;
-  std::unique_ptr<WindowProcSpy> spy;
+  std::unique_ptr<MessageRecorder> spy;
   ShowAround([&] {
-    spy = std::make_unique<WindowProcSpy>(control);
+    spy = std::make_unique<MessageRecorder>(control);
     spy->Answer(kPing, 42);
   });
   HWND window = control.Handle();
-  EXPECT_TRUE(control.WindowProc == spy->Self());
+  EXPECT_TRUE(control.WindowProc == spy->Method());
   EXPECT_TRUE(spy->Saved() == original);
   spy->Clear();
 
@@ -188,10 +202,10 @@ TEST_P(WindowProcs, AHookAnswersItsMessagesAndHandsOnTheRest) {
 TEST_P(WindowProcs, HooksChainAndComeOffInTurn) {
   TWinControl& control = Control();
   const TWndMethod original = control.WindowProc;
-  std::unique_ptr<WindowProcSpy> inner, outer;
+  std::unique_ptr<MessageRecorder> inner, outer;
   ShowAround([&] {
-    inner = std::make_unique<WindowProcSpy>(control);
-    outer = std::make_unique<WindowProcSpy>(control);
+    inner = std::make_unique<MessageRecorder>(control);
+    outer = std::make_unique<MessageRecorder>(control);
   });
   inner->Answer(kPing, 7);
   HWND window = control.Handle();
@@ -201,7 +215,7 @@ TEST_P(WindowProcs, HooksChainAndComeOffInTurn) {
   EXPECT_EQ(inner->Count(kPing), 1);
 
   outer->Remove();
-  EXPECT_TRUE(control.WindowProc == inner->Self());
+  EXPECT_TRUE(control.WindowProc == inner->Method());
   EXPECT_EQ(SendMessageA(window, kPing, 0, 0), 7);
   EXPECT_EQ(outer->Count(kPing), 1);
   EXPECT_EQ(inner->Count(kPing), 2);
@@ -226,9 +240,9 @@ INSTANTIATE_TEST_SUITE_P(Controls, WindowProcs,
 using WindowProcBehaviour = ThreeControls;
 
 TEST_F(WindowProcBehaviour, HooksInstalledBeforeTheWindowsExistSeeTheirCreation) {
-  WindowProcSpy formHook(*form_), panelHook(*panel_), buttonHook(*button_);
+  MessageRecorder formHook(*form_), panelHook(*panel_), buttonHook(*button_);
   Show();
-  for (const WindowProcSpy* hook : {&formHook, &panelHook, &buttonHook}) {
+  for (const MessageRecorder* hook : {&formHook, &panelHook, &buttonHook}) {
     ASSERT_FALSE(hook->Seen().empty());
     EXPECT_EQ(hook->Seen().front(), UINT(WM_NCCREATE));
     EXPECT_TRUE(Contains(hook->Seen(), WM_NCCALCSIZE));
@@ -244,10 +258,10 @@ TEST_F(WindowProcBehaviour, AButtonClicksThroughAPassingHookAndNotThroughABlocki
     SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
   };
   {
-    WindowProcSpy passing(*button_);
+    MessageRecorder passing(*button_);
     click();
     EXPECT_EQ(clicks_, 1);
-    WindowProcSpy blocking(*button_);
+    MessageRecorder blocking(*button_);
     blocking.Answer(WM_LBUTTONUP, 0);
     click();
     EXPECT_EQ(clicks_, 1);
@@ -259,8 +273,8 @@ TEST_F(WindowProcBehaviour, AButtonClicksThroughAPassingHookAndNotThroughABlocki
 
 TEST_F(WindowProcBehaviour, AFormKeepsItsBorderAndAPanelItsLayoutThroughAHook) {
   Show();
-  WindowProcSpy formHook(*form_);
-  WindowProcSpy panelHook(*panel_);
+  MessageRecorder formHook(*form_);
+  MessageRecorder panelHook(*panel_);
   form_->SetBorderWidth(3);
   RECT window, client;
   GetWindowRect(form_->Handle(), &window);
@@ -292,10 +306,9 @@ class FormBorder : public testing::TestWithParam<BorderCase> {};
 
 constexpr COLORREF kGrey = RGB(0x7D, 0x7D, 0x7D);
 
-// Every pixel of the strip in `expected`, and the first ring inside it not.
-void ExpectBorder(HWND window, int width, COLORREF expected) {
-  ScreenCapture shot = CaptureWindow(window);
-  ASSERT_GT(shot.width, 2 * width);
+// The pixels of the strip not in `expected`, and those of the first ring
+// inside it in it.
+int WrongBorderPixels(const ScreenCapture& shot, int width, COLORREF expected) {
   int wrong = 0;
   for (int y = 0; y < shot.height; ++y) {
     for (int x = 0; x < shot.width; ++x) {
@@ -307,6 +320,19 @@ void ExpectBorder(HWND window, int width, COLORREF expected) {
       if (firstInside && shot.At(x, y) == expected) ++wrong;
     }
   }
+  return wrong;
+}
+
+// Every pixel of the strip in `expected`, and the first ring inside it not,
+// once the screen shows it so (or the wait has run out).
+void ExpectBorder(HWND window, int width, COLORREF expected) {
+  PumpUntil([&] {
+    const ScreenCapture shot = CaptureWindow(window);
+    return shot.width > 2 * width && WrongBorderPixels(shot, width, expected) == 0;
+  });
+  ScreenCapture shot = CaptureWindow(window);
+  ASSERT_GT(shot.width, 2 * width);
+  const int wrong = WrongBorderPixels(shot, width, expected);
   EXPECT_EQ(wrong, 0) << "corner pixel " << std::hex << shot.At(0, 0) << ", first inside "
                       << shot.At(width, width);
 }
@@ -326,7 +352,7 @@ TEST_P(FormBorder, IsAStripInTheFormsColourAroundTheClientArea) {
   body->SetParent(form.get());
   form->Show();
   if (c.setWhileShown) form->SetBorderWidth(c.width);
-  PumpFor(300);
+  ASSERT_TRUE(PumpUntil([&] { return ShownAndPainted(form->Handle()); }));
 
   RECT window, client;
   GetWindowRect(form->Handle(), &window);
@@ -340,7 +366,6 @@ TEST_P(FormBorder, IsAStripInTheFormsColourAroundTheClientArea) {
 
   // A new colour shows at once, without waiting for the next frame painting.
   form->SetColor(0x336699);
-  PumpFor(200);
   ExpectBorder(form->Handle(), c.width, RGB(0x99, 0x66, 0x33));
 }
 

@@ -1,0 +1,54 @@
+#include "tests/support/MessagePump.h"
+
+#include <algorithm>
+
+#include "ui/Application.h"
+#include "ui/Scoped.h"
+
+namespace {
+
+constexpr UINT kMarker = WM_APP;
+const char kMarkerClass[] = "TestPumpMarker";
+
+// Sets the flag the window's user data points at when the marker comes.
+LRESULT CALLBACK MarkerProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != kMarker) return DefWindowProcA(window, msg, wParam, lParam);
+  if (auto* back = reinterpret_cast<bool*>(GetWindowLongPtrA(window, GWLP_USERDATA))) *back = true;
+  return 0;
+}
+
+// A message-only window: nothing but the marker comes to it.
+UniqueWindow MakeMarkerWindow() {
+  [[maybe_unused]] static const ATOM registered = [] {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = &MarkerProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = kMarkerClass;
+    return RegisterClassA(&windowClass);
+  }();
+  return UniqueWindow(CreateWindowExA(0, kMarkerClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                      nullptr, GetModuleHandleA(nullptr), nullptr));
+}
+
+}  // namespace
+
+bool PumpUntil(const std::function<bool()>& done, DWORD timeout) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    Application->ProcessMessages();
+    if (done()) return true;
+    const DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= timeout) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(timeout - elapsed, 10),
+                              QS_ALLINPUT);
+  }
+}
+
+bool PumpPending(DWORD timeout) {
+  UniqueWindow marker = MakeMarkerWindow();
+  if (!marker) return false;
+  bool back = false;
+  SetWindowLongPtrA(marker.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&back));
+  if (!PostMessageA(marker.get(), kMarker, 0, 0)) return false;
+  return PumpUntil([&back] { return back; }, timeout);
+}
