@@ -9,7 +9,9 @@
 #include <string>
 
 #include "tests/support/LayerInput.h"
+#include "tests/support/LayerScreen.h"
 #include "tests/support/LayerTest.h"
+#include "tests/support/MessagePump.h"
 #include "ui/ComInit.h"
 #include "ui/ComPtr.h"
 #include "ui/EzRgnBtn.h"
@@ -101,7 +103,7 @@ class ButtonAccessibility : public testing::Test {
     button_->SetParent(bar_);
     button_->OnClick = TNotifyEvent(this, &ButtonAccessibility::Clicked);
     form_->Show();
-    PumpFor(100);
+    ASSERT_TRUE(PumpUntil([&] { return ShownAndPainted(form_->Handle()); }));
   }
 
   void TearDown() override {
@@ -109,7 +111,7 @@ class ButtonAccessibility : public testing::Test {
     // Released over nothing, so that the next button does not start hovered.
     MoveMouse(kAway);
     ReleaseLeft();
-    PumpFor(100);
+    PumpPending();
   }
 
   ComPtr<IAccessible> Object() { return ObjectOf(button_->Handle()); }
@@ -208,7 +210,7 @@ TEST_F(ButtonAccessibility, AnyChildButItselfIsRefused) {
   ComPtr<IDispatch> child;
   EXPECT_EQ(object->get_accChild(Child(1), child.put()), E_INVALIDARG);
   EXPECT_FALSE(child);
-  PumpFor(100);
+  ASSERT_TRUE(PumpPending());
   EXPECT_EQ(clicks_, 0);
 }
 
@@ -298,7 +300,7 @@ TEST_F(ButtonAccessibility, TheDefaultActionClicksOnceAfterTheCallHasReturned) {
   // Not yet: the click waits in the button's queue.
   EXPECT_EQ(clicks_, 0);
   EXPECT_TRUE(PumpUntil([&] { return clicks_ > 0; }));
-  PumpFor(200);
+  ASSERT_TRUE(PumpPending());
   EXPECT_EQ(clicks_, 1);
   EXPECT_EQ(sender_, button_);
 }
@@ -313,7 +315,7 @@ TEST_F(ButtonAccessibility, ADisabledButtonIsNotClicked) {
   button_->SetEnabled(true);
   EXPECT_EQ(object->accDoDefaultAction(kSelf), S_OK);
   button_->SetEnabled(false);
-  PumpFor(200);
+  ASSERT_TRUE(PumpPending());
   EXPECT_EQ(clicks_, 0);
 }
 
@@ -347,7 +349,7 @@ TEST_F(ButtonAccessibility, AReferenceKeptPastTheButtonFailsCleanly) {
   ASSERT_TRUE(object);
   Free(button_);
   button_ = nullptr;
-  PumpFor(100);
+  ASSERT_TRUE(PumpPending());
   ExpectDisconnected(object.get());
   object.reset();  // the last reference: the object goes now
 }
