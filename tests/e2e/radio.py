@@ -293,6 +293,30 @@ class Program:
         # The killed program's windows go with it; the next start checks.
 
 
+class ProgramTest(unittest.TestCase):
+    """A test case with a run of the program of its own: `program`, its shown
+    `form` (the pointer kept out of its way) and the form's `layout`."""
+
+    def setUp(self):
+        self.program = Program().start()
+        self.addCleanup(self.program.stop)
+        park_pointer()
+        self.form = self.program.wait_for_form()
+        self.layout = FormLayout(self.form)
+
+    def state(self):
+        """The form and the application window, as the probe sees them now."""
+        windows = {w["hwnd"]: w for w in self.program.windows()}
+        return windows.get(self.form["hwnd"]), windows.get(self.form["owner"])
+
+    def wait_for_state(self, ready, what):
+        """The state once `ready(form, app)` holds (10 s at most)."""
+        def read():
+            form, app = self.state()
+            return (form, app) if ready(form, app) else None
+        return poll(read, 10, what=what)
+
+
 class FormLayout:
     """The caption-less form as the probe sees it: the title panel (the child
     at the top holding the two picture buttons) and the body below it."""

@@ -27,19 +27,7 @@ def accessible(window):
     return answer
 
 
-class AccessibilityTest(unittest.TestCase):
-    def setUp(self):
-        self.program = radio.Program().start()
-        self.addCleanup(self.program.stop)
-        radio.park_pointer()
-        self.form = self.program.wait_for_form()
-        self.layout = radio.FormLayout(self.form)
-
-    def state(self):
-        """The form and the application window, as the probe sees them now."""
-        windows = {w["hwnd"]: w for w in self.program.windows()}
-        return windows.get(self.form["hwnd"]), windows.get(self.form["owner"])
-
+class AccessibilityTest(radio.ProgramTest):
     def test_title_buttons_are_push_buttons_named_by_their_hints(self):
         for name, hint in (("min_button", "最小化"), ("close_button", "关闭")):
             with self.subTest(button=name):
@@ -74,11 +62,8 @@ class AccessibilityTest(unittest.TestCase):
     def test_pressing_minimize_then_close(self):
         pressed = radio.probe("press", self.layout.min_button["hwnd"])
         self.assertEqual(pressed, {"found": True, "result": 0})
-
-        def minimized():
-            form, app = self.state()
-            return (form, app) if app["iconic"] else None
-        form, app = radio.poll(minimized, 10, what="the application to be minimized")
+        form, app = self.wait_for_state(lambda form, app: app["iconic"],
+                                        "the application to be minimized")
         self.assertFalse(form["visible"])
         self.assertTrue(self.program.running())
         self.assertTrue(accessible(self.layout.min_button)["state"] & STATE_SYSTEM_INVISIBLE)

@@ -12,25 +12,7 @@ def setUpModule():
     radio.hold_session()
 
 
-class MinimizeTest(unittest.TestCase):
-    def setUp(self):
-        self.program = radio.Program().start()
-        self.addCleanup(self.program.stop)
-        radio.park_pointer()
-        self.form = self.program.wait_for_form()
-        self.layout = radio.FormLayout(self.form)
-
-    def state(self):
-        """The form and the application window, as the probe sees them now."""
-        windows = {w["hwnd"]: w for w in self.program.windows()}
-        return windows.get(self.form["hwnd"]), windows.get(self.form["owner"])
-
-    def wait_for_state(self, ready, what):
-        def read():
-            form, app = self.state()
-            return (form, app) if ready(form, app) else None
-        return radio.poll(read, 10, what=what)
-
+class MinimizeTest(radio.ProgramTest):
     def test_minimize_then_restore_from_outside(self):
         form, app = self.state()
         self.assertEqual(app["class"], radio.APP_CLASS)
