@@ -159,10 +159,6 @@ class BrowserHost::Site final : public IOleClientSite,
   HWND host_;
 };
 
-namespace {
-using UniqueBstr = UniqueHandle<BSTR, SysFreeString>;
-}  // namespace
-
 VARIANT EmptyParam() {
   VARIANT omitted;
   VariantInit(&omitted);

@@ -18,6 +18,12 @@ HRESULT CopyText(const std::wstring& text, BSTR* out) {
   return *out ? S_OK : E_OUTOFMEMORY;
 }
 
+// A text the button does not have (value, description, help, shortcut).
+HRESULT NoText(HRESULT checked, BSTR* out) {
+  *out = nullptr;
+  return FAILED(checked) ? checked : DISP_E_MEMBERNOTFOUND;
+}
+
 void SetNumber(VARIANT* out, LONG value) {
   out->vt = VT_I4;
   out->lVal = value;
@@ -128,16 +134,12 @@ STDMETHODIMP ButtonAccessible::get_accName(VARIANT child, BSTR* name) {
 
 STDMETHODIMP ButtonAccessible::get_accValue(VARIANT child, BSTR* value) {
   if (!value) return E_POINTER;
-  *value = nullptr;
-  HRESULT checked = Check(child);
-  return FAILED(checked) ? checked : DISP_E_MEMBERNOTFOUND;
+  return NoText(Check(child), value);
 }
 
 STDMETHODIMP ButtonAccessible::get_accDescription(VARIANT child, BSTR* description) {
   if (!description) return E_POINTER;
-  *description = nullptr;
-  HRESULT checked = Check(child);
-  return FAILED(checked) ? checked : DISP_E_MEMBERNOTFOUND;
+  return NoText(Check(child), description);
 }
 
 STDMETHODIMP ButtonAccessible::get_accRole(VARIANT child, VARIANT* role) {
@@ -166,24 +168,18 @@ STDMETHODIMP ButtonAccessible::get_accState(VARIANT child, VARIANT* state) {
 
 STDMETHODIMP ButtonAccessible::get_accHelp(VARIANT child, BSTR* help) {
   if (!help) return E_POINTER;
-  *help = nullptr;
-  HRESULT checked = Check(child);
-  return FAILED(checked) ? checked : DISP_E_MEMBERNOTFOUND;
+  return NoText(Check(child), help);
 }
 
 STDMETHODIMP ButtonAccessible::get_accHelpTopic(BSTR* file, VARIANT child, long* topic) {
   if (!file || !topic) return E_POINTER;
-  *file = nullptr;
   *topic = 0;
-  HRESULT checked = Check(child);
-  return FAILED(checked) ? checked : DISP_E_MEMBERNOTFOUND;
+  return NoText(Check(child), file);
 }
 
 STDMETHODIMP ButtonAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) {
   if (!shortcut) return E_POINTER;
-  *shortcut = nullptr;
-  HRESULT checked = Check(child);
-  return FAILED(checked) ? checked : DISP_E_MEMBERNOTFOUND;
+  return NoText(Check(child), shortcut);
 }
 
 STDMETHODIMP ButtonAccessible::get_accFocus(VARIANT* focus) {

@@ -4,6 +4,7 @@
 // kind that one file alone uses, in that file).
 
 #include <windows.h>
+#include <oleauto.h>
 
 #include <utility>
 
@@ -47,6 +48,7 @@ using UniqueGdi = UniqueHandle<Gdi, DeleteObject>;
 using ScopedDC = UniqueHandle<HDC, DeleteDC>;
 using UniqueWindow = UniqueHandle<HWND, DestroyWindow>;
 using UniqueModule = UniqueHandle<HMODULE, FreeLibrary>;
+using UniqueBstr = UniqueHandle<BSTR, SysFreeString>;
 // A kernel object's handle (mutex, process, thread, file); not for the
 // functions that give INVALID_HANDLE_VALUE for none.
 using UniqueKernelHandle = UniqueHandle<HANDLE, CloseHandle>;

@@ -40,37 +40,27 @@
 
 namespace {
 
-std::string ToUtf8(const std::string& ansi, UINT codePage = CP_ACP) {
-  if (ansi.empty()) return {};
-  int wideLength =
-      MultiByteToWideChar(codePage, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(wideLength), L'\0');
-  MultiByteToWideChar(codePage, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(),
-                      wideLength);
-  int length =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, utf8.data(), length, nullptr, nullptr);
-  return utf8;
-}
-
-std::string WideToUtf8(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
-                                   0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), length,
-                      nullptr, nullptr);
-  return utf8;
-}
-
-std::wstring ToWide(const char* ansi) {
-  int length = MultiByteToWideChar(CP_ACP, 0, ansi, -1, nullptr, 0);
+std::wstring Widen(const std::string& bytes, UINT codePage) {
+  if (bytes.empty()) return {};
+  int size = static_cast<int>(bytes.size());
+  int length = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
   std::wstring wide(static_cast<size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, ansi, -1, wide.data(), length);
-  wide.resize(wcslen(wide.c_str()));
+  MultiByteToWideChar(codePage, 0, bytes.data(), size, wide.data(), length);
   return wide;
 }
+
+std::string Narrow(const std::wstring& wide, UINT codePage) {
+  if (wide.empty()) return {};
+  int size = static_cast<int>(wide.size());
+  int length = WideCharToMultiByte(codePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(codePage, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
+  return bytes;
+}
+
+std::string WideToUtf8(const std::wstring& wide) { return Narrow(wide, CP_UTF8); }
+std::string ToUtf8(const std::string& ansi) { return WideToUtf8(Widen(ansi, CP_ACP)); }
+std::wstring ToWide(const char* ansi) { return Widen(ansi, CP_ACP); }
 
 std::string Quoted(const std::string& utf8) {
   std::string out = "\"";
@@ -131,15 +121,7 @@ std::wstring WideWindowText(HWND window) {
 }
 
 // The text as the ANSI functions give it: through the system's code page.
-std::string AnsiText(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
-                                   0, nullptr, nullptr);
-  std::string ansi(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), ansi.data(), length,
-                      nullptr, nullptr);
-  return ansi;
-}
+std::string AnsiText(const std::wstring& wide) { return Narrow(wide, CP_ACP); }
 
 std::string TextFields(HWND window) {
   std::wstring wide = WideWindowText(window);
@@ -382,8 +364,6 @@ AccessibleClient ClientObject(HWND window) {
                                  reinterpret_cast<void**>(client.object.put()));
   return client;
 }
-
-using UniqueBstr = UniqueHandle<BSTR, SysFreeString>;
 
 VARIANT Self() {
   VARIANT self;
