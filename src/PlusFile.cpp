@@ -6,18 +6,13 @@
 #include <vector>
 
 #include "ui/CodePage.h"
-#include "ui/ComPtr.h"
 #include "ui/FileUtils.h"
 #include "ui/Scoped.h"
 
 namespace {
 
-// An item list, freed through the shell's allocator, which handed it out.
-void FreeIdList(LPITEMIDLIST list) {
-  ComPtr<IMalloc> allocator;
-  if (SUCCEEDED(SHGetMalloc(allocator.put())) && allocator) allocator->Free(list);
-}
-using UniqueIdList = UniqueHandle<LPITEMIDLIST, FreeIdList>;
+// An item list from the shell, which allocates it with COM's task allocator.
+using UniqueIdList = UniqueHandle<LPITEMIDLIST, CoTaskMemFree>;
 
 // For each 1-based position of `text`, whether the byte there is a
 // character of its own rather than a byte of a multi-byte character.
@@ -33,9 +28,6 @@ std::vector<bool> SingleBytePositions(const AnsiString& text) {
 }  // namespace
 
 AnsiString GetSpecialFolderPath(int csidl) {
-  ComPtr<IMalloc> allocator;
-  if (FAILED(SHGetMalloc(allocator.put())) || !allocator) return AnsiString();
-
   UniqueIdList list;
   if (FAILED(SHGetSpecialFolderLocation(nullptr, csidl, list.put()))) return AnsiString();
 

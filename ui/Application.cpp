@@ -25,6 +25,9 @@ TOOLINFOW HintTool(HWND window) {
   return tool;
 }
 
+// RegisterWindowMessage's numbers start here.
+constexpr UINT kFirstRegisteredMessage = 0xC000;
+
 // The request of BringRunningToFront, the same number in every process.
 UINT BringToFrontMessage() {
   static const UINT message = RegisterWindowMessageW(L"RadioApplication.BringToFront");
@@ -93,7 +96,9 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND window, UINT msg, WPARAM wParam, 
   auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!app) return DefWindowProcW(window, msg, wParam, lParam);
   try {
-    if (msg != 0 && msg == BringToFrontMessage()) return app->BringToFront();
+    // Only a registered message can be the request: the others neither ask
+    // for its number nor register it at start.
+    if (msg >= kFirstRegisteredMessage && msg == BringToFrontMessage()) return app->BringToFront();
     switch (msg) {
       case WM_SYSCOMMAND:
         switch (SysCommand(wParam)) {
@@ -128,10 +133,11 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND window, UINT msg, WPARAM wParam, 
         break;
       case WM_ACTIVATE:
         // The taskbar button activates this window; the main form takes over.
-        if (LOWORD(wParam) != WA_INACTIVE && !app->minimized_ && app->mainForm_ &&
-            app->mainForm_->HandleAllocated() && IsWindowVisible(app->mainForm_->Handle())) {
-          SetActiveWindow(app->mainForm_->Handle());
-          return 0;
+        if (LOWORD(wParam) != WA_INACTIVE && !app->minimized_) {
+          if (HWND form = app->ShownMainForm()) {
+            SetActiveWindow(form);
+            return 0;
+          }
         }
         break;
     }
@@ -142,13 +148,19 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND window, UINT msg, WPARAM wParam, 
   return DefWindowProcW(window, msg, wParam, lParam);
 }
 
+HWND TApplication::ShownMainForm() const {
+  if (!mainForm_ || !mainForm_->HandleAllocated()) return nullptr;
+  HWND form = mainForm_->Handle();
+  return IsWindowVisible(form) ? form : nullptr;
+}
+
 bool TApplication::BringToFront() {
   if (terminated_) return false;
   // A main form not shown yet comes up in front when the loop shows it.
   if (minimized_) {
     Restore();  // the forms come back, the main form in front
-  } else if (mainForm_ && mainForm_->HandleAllocated() && IsWindowVisible(mainForm_->Handle())) {
-    SetForegroundWindow(mainForm_->Handle());
+  } else if (HWND form = ShownMainForm()) {
+    SetForegroundWindow(form);
   }
   return true;
 }
@@ -232,11 +244,7 @@ void TApplication::ShowException(Exception& exception) {
     OnException(this, exception);
     return;
   }
-  HWND owner = nullptr;
-  if (mainForm_ && mainForm_->HandleAllocated() && IsWindowVisible(mainForm_->Handle())) {
-    owner = mainForm_->Handle();
-  }
-  MessageBoxW(owner, AnsiToWide(exception.Message).c_str(), AnsiToWide(title_).c_str(),
+  MessageBoxW(ShownMainForm(), AnsiToWide(exception.Message).c_str(), AnsiToWide(title_).c_str(),
               MB_OK | MB_ICONSTOP);
 }
 

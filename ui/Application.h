@@ -79,6 +79,8 @@ class TApplication : public TComponent {
   bool ProcessMessage(MSG& msg);
   // A request of BringRunningToFront; false once the loop has ended.
   bool BringToFront();
+  // The main form's window while it is on the screen; null otherwise.
+  HWND ShownMainForm() const;
   bool IdleWorkPending() const;
   // The work that waits for an empty queue; only while some is pending.
   void Idle();
