@@ -293,15 +293,22 @@ class Program:
         # The killed program's windows go with it; the next start checks.
 
 
+def start_shown(cleanup, exe=EXE, state=WINE_STATE):
+    """A run of the program, to be stopped by `cleanup` (a test's or a test
+    class's), and its form once shown, with the pointer kept out of its way:
+    (program, form)."""
+    program = Program(exe, state=state).start()
+    cleanup(program.stop)
+    park_pointer()
+    return program, program.wait_for_form()
+
+
 class ProgramTest(unittest.TestCase):
     """A test case with a run of the program of its own: `program`, its shown
     `form` (the pointer kept out of its way) and the form's `layout`."""
 
     def setUp(self):
-        self.program = Program().start()
-        self.addCleanup(self.program.stop)
-        park_pointer()
-        self.form = self.program.wait_for_form()
+        self.program, self.form = start_shown(self.addCleanup)
         self.layout = FormLayout(self.form)
 
     def state(self):

@@ -24,10 +24,8 @@ class DragChecks:
     @classmethod
     def setUpClass(cls):
         cls.m = radio.text_height()
-        cls.program = radio.Program(cls.exe).start()
-        cls.addClassCleanup(cls.program.stop)
-        radio.park_pointer()
-        cls.hwnd = cls.program.wait_for_form()["hwnd"]
+        cls.program, form = radio.start_shown(cls.addClassCleanup, cls.exe)
+        cls.hwnd = form["hwnd"]
 
     def layout(self):
         form = self.program.window(self.hwnd)

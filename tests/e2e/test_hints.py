@@ -21,10 +21,8 @@ def visible_tips(program):
 class HintTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.program = radio.Program().start()
-        cls.addClassCleanup(cls.program.stop)
-        radio.park_pointer()
-        cls.layout = radio.FormLayout(cls.program.wait_for_form())
+        cls.program, form = radio.start_shown(cls.addClassCleanup)
+        cls.layout = radio.FormLayout(form)
 
     def setUp(self):
         radio.park_pointer()

@@ -47,10 +47,7 @@ class LanguageChecks:
         cls.desktop = radio.desktop_folder(cls.state)
         for name in shortcuts(cls.desktop):
             os.remove(os.path.join(cls.desktop, name))
-        cls.program = radio.Program(state=cls.state).start()
-        cls.addClassCleanup(cls.program.stop)
-        radio.park_pointer()
-        cls.form = cls.program.wait_for_form()
+        cls.program, cls.form = radio.start_shown(cls.addClassCleanup, state=cls.state)
         cls.layout = radio.FormLayout(cls.form)
 
     def test_the_system_runs_under_the_locales_code_page(self):

@@ -19,10 +19,8 @@ def setUpModule():
 class RefusedMaximizeTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.program = radio.Program().start()
-        cls.addClassCleanup(cls.program.stop)
-        radio.park_pointer()
-        cls.hwnd = cls.program.wait_for_form()["hwnd"]
+        cls.program, form = radio.start_shown(cls.addClassCleanup)
+        cls.hwnd = form["hwnd"]
 
     def form(self):
         return self.program.window(self.hwnd)

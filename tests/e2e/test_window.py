@@ -28,10 +28,7 @@ class LayoutChecks:
     @classmethod
     def setUpClass(cls):
         cls.m = radio.text_height(cls.state)
-        cls.program = radio.Program(state=cls.state).start()
-        cls.addClassCleanup(cls.program.stop)
-        radio.park_pointer()
-        cls.form = cls.program.wait_for_form()
+        cls.program, cls.form = radio.start_shown(cls.addClassCleanup, state=cls.state)
         cls.layout = radio.FormLayout(cls.form)
 
     def scale(self, value):
