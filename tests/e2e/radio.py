@@ -11,6 +11,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import threading
@@ -227,7 +228,11 @@ def is_form(window):
 
 class Program:
     """One run of a Windows program under Wine. Use as a context manager or
-    call stop(): whatever happens, the process is gone afterwards."""
+    call stop(): whatever happens, the process is gone afterwards.
+
+    Its start page answers at once, through a proxy of the run's own, unless
+    `env` names a proxy (RADIO_HTTP_PROXY): the client's usual state, with
+    the page's area the control's own and nothing asked twice."""
 
     def __init__(self, exe=EXE, state=WINE_STATE, env=None, wrapper=()):
         self.exe = exe
@@ -236,6 +241,7 @@ class Program:
         self.env = env or {}
         self.wrapper = wrapper
         self.process = None
+        self.page = None
         self.log_path = os.path.join(BUILD_DIR, "e2e-logs", self.name + ".log")
 
     def start(self, alone=True):
@@ -244,10 +250,14 @@ class Program:
         if alone:
             poll(lambda: not self.windows(), 20, what=f"earlier {self.name} windows to go")
         os.makedirs(os.path.dirname(self.log_path), exist_ok=True)
+        env = dict(self.env)
+        if "RADIO_HTTP_PROXY" not in env:
+            self.page = RecordingProxy().__enter__()
+            env["RADIO_HTTP_PROXY"] = self.page.url
         with open(self.log_path, "wb") as log:
             self.process = subprocess.Popen(
                 wine_command([self.exe], self.state, self.wrapper),
-                env=wine_environment(self.env), stdout=log, stderr=subprocess.STDOUT,
+                env=wine_environment(env), stdout=log, stderr=subprocess.STDOUT,
                 stdin=subprocess.DEVNULL, cwd=os.path.dirname(self.exe))
         return self
 
@@ -285,12 +295,14 @@ class Program:
         return self.process.wait(timeout)
 
     def stop(self):
-        if self.process is None:
-            return
-        if self.process.poll() is None:
-            os.kill(self.process.pid, signal.SIGKILL)
-        self.process.wait(30)
-        # The killed program's windows go with it; the next start checks.
+        if self.process is not None:
+            if self.process.poll() is None:
+                os.kill(self.process.pid, signal.SIGKILL)
+            self.process.wait(30)
+            # The killed program's windows go with it; the next start checks.
+        if self.page is not None:
+            self.page.__exit__(None, None, None)
+            self.page = None
 
 
 def start_shown(cleanup, exe=EXE, state=WINE_STATE):
@@ -333,7 +345,11 @@ class FormLayout:
         children = form["children"]
         self.title = next(c for c in children if len(c["children"]) == 2
                           and all(b["class"] == FORM_CLASS for b in c["children"]))
-        self.body = next(c for c in children if c is not self.title)
+        # The client's offline screen, when there is one, holds just its
+        # button; the body is the other child under the title.
+        self.offline = next((c for c in children if c is not self.title
+                             and [g["class"] for g in c["children"]] == [FORM_CLASS]), None)
+        self.body = next(c for c in children if c is not self.title and c is not self.offline)
         buttons = sorted(self.title["children"], key=lambda b: b["rect"][0])
         self.min_button, self.close_button = buttons
 
@@ -512,14 +528,22 @@ def x_window_name(rect):
 
 
 class RecordingProxy:
-    """An HTTP proxy on 127.0.0.1 that records each request (line and
-    headers) and answers every one with a small page."""
+    """An HTTP proxy on 127.0.0.1 that records each request (line, headers
+    and the moment it arrived) and answers them in turn as `answers` says,
+    its last entry for every request after: an HTTP status (with a small
+    page), or HANG, which says nothing and holds the connection until the
+    proxy closes. `port` 0 takes any free port; a given one lets a test
+    start the proxy where the program already looks for it."""
 
     PAGE = b"<html><body>radio</body></html>"
+    HANG = "hang"
 
-    def __init__(self):
+    def __init__(self, port=0, answers=(200,)):
+        self.answers = list(answers)
         self.requests = []
+        self.arrivals = []
         self.lock = threading.Lock()
+        self.closing = threading.Event()
         proxy = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
@@ -528,14 +552,16 @@ class RecordingProxy:
             def answer(self):
                 with proxy.lock:
                     proxy.requests.append((self.requestline, dict(self.headers.items())))
-                proxy.respond(self)
+                    proxy.arrivals.append(time.monotonic())
+                    index = len(proxy.requests) - 1
+                proxy.respond(self, proxy.answers[min(index, len(proxy.answers) - 1)])
 
             do_GET = do_POST = do_HEAD = do_CONNECT = answer
 
             def log_message(self, *args):
                 pass
 
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", port), Handler)
         self.server.daemon_threads = True
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}"
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
@@ -545,15 +571,20 @@ class RecordingProxy:
         return self
 
     def __exit__(self, *exc):
+        self.closing.set()
         self.server.shutdown()
         self.server.server_close()
 
-    def respond(self, handler):
+    def respond(self, handler, answer):
         """Answers one request (`handler` is its BaseHTTPRequestHandler)."""
         length = int(handler.headers.get("Content-Length") or 0)
         if length:
             handler.rfile.read(length)
-        handler.send_response(200)
+        if answer == self.HANG:
+            self.closing.wait()
+            handler.close_connection = True
+            return
+        handler.send_response(answer)
         handler.send_header("Content-Type", "text/html")
         handler.send_header("Content-Length", str(len(self.PAGE)))
         handler.end_headers()
@@ -563,3 +594,15 @@ class RecordingProxy:
     def recorded(self):
         with self.lock:
             return list(self.requests)
+
+    def arrived(self):
+        """The moments (time.monotonic()) the requests arrived."""
+        with self.lock:
+            return list(self.arrivals)
+
+
+def free_port():
+    """A port on 127.0.0.1 where nothing listens now."""
+    with socket.socket() as sock:
+        sock.bind(("127.0.0.1", 0))
+        return sock.getsockname()[1]

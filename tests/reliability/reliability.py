@@ -10,7 +10,6 @@ import hashlib
 import json
 import os
 import select
-import socket
 import subprocess
 import threading
 import time
@@ -334,10 +333,7 @@ def shortcut_path(state):
 
 def closed_port_url():
     """The address of a port on 127.0.0.1 where nothing listens."""
-    with socket.socket() as sock:
-        sock.bind(("127.0.0.1", 0))
-        port = sock.getsockname()[1]
-    return f"http://127.0.0.1:{port}"
+    return f"http://127.0.0.1:{radio.free_port()}"
 
 
 class FaultyProxy(radio.RecordingProxy):
@@ -354,7 +350,7 @@ class FaultyProxy(radio.RecordingProxy):
         self.released = threading.Event()
         super().__init__()
 
-    def respond(self, handler):
+    def respond(self, handler, answer):
         if self.mode == "hang":
             with self.lock:
                 self.held += 1
