@@ -1,23 +1,31 @@
 #include "ui/BrowserHost.h"
 
+#include <exdisp.h>
 #include <mshtmhst.h>
+#include <ocidl.h>
 
+#include "ui/EngineUi.h"
 #include "ui/Scoped.h"
 
-// The container side of the control: client site, in-place site and frame in
-// one object. It knows only the host window, never the BrowserHost, because
-// the control may keep its reference a little past the host's teardown; once
-// detached, it answers as a site whose window is gone.
+// The container side of the control: client site, in-place site, frame and
+// event sink in one object. It knows only the host window and the events'
+// listener, never the BrowserHost, because the control may keep its
+// reference a little past the host's teardown; once detached, it answers as
+// a site whose window is gone and passes no event on.
 class BrowserHost::Site final : public IOleClientSite,
                                 public IOleInPlaceSite,
                                 public IOleInPlaceFrame,
-                                public IDocHostUIHandler {
+                                public IDocHostUIHandler,
+                                public IDispatch {
  public:
-  explicit Site(HWND host) : host_(host) {}
+  Site(HWND host, BrowserEvents* events) : host_(host), events_(events) {}
   Site(const Site&) = delete;
   Site& operator=(const Site&) = delete;
 
-  void Detach() { host_ = nullptr; }
+  void Detach() {
+    host_ = nullptr;
+    events_ = nullptr;
+  }
 
   // IUnknown
   STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
@@ -30,6 +38,8 @@ class BrowserHost::Site final : public IOleClientSite,
       *out = static_cast<IOleInPlaceFrame*>(this);
     } else if (iid == __uuidof(IDocHostUIHandler)) {
       *out = static_cast<IDocHostUIHandler*>(this);
+    } else if (iid == __uuidof(IDispatch) || iid == DIID_DWebBrowserEvents2) {
+      *out = static_cast<IDispatch*>(this);
     } else {
       *out = nullptr;
       return E_NOINTERFACE;
@@ -106,9 +116,13 @@ class BrowserHost::Site final : public IOleClientSite,
   STDMETHODIMP EnableModeless(WINBOOL) override { return S_OK; }
   STDMETHODIMP TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
 
-  // IDocHostUIHandler: only for the flat, borderless look and the page's
-  // scale; the rest is the control's default behaviour.
-  STDMETHODIMP ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override { return S_FALSE; }
+  // IDocHostUIHandler: the flat, borderless look and the page's scale, and
+  // which of the engine's menus and shortcuts a client keeps (EngineUi.h);
+  // the rest is the control's default behaviour.
+  STDMETHODIMP ShowContextMenu(DWORD kind, POINT*, IUnknown*, IDispatch*) override {
+    // S_OK: the host has handled it, and nothing shows.
+    return ShowsEngineMenu(kind) ? S_FALSE : S_OK;
+  }
   STDMETHODIMP GetHostInfo(DOCHOSTUIINFO* info) override {
     if (!info) return E_POINTER;
     // DPI_AWARE: on a screen above 96 DPI the page zooms as a whole with the
@@ -130,7 +144,11 @@ class BrowserHost::Site final : public IOleClientSite,
   STDMETHODIMP OnDocWindowActivate(WINBOOL) override { return S_OK; }
   STDMETHODIMP OnFrameWindowActivate(WINBOOL) override { return S_OK; }
   STDMETHODIMP ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, WINBOOL) override { return S_OK; }
-  STDMETHODIMP TranslateAccelerator(LPMSG, const GUID*, DWORD) override { return S_FALSE; }
+  STDMETHODIMP TranslateAccelerator(LPMSG msg, const GUID*, DWORD) override {
+    const bool control = GetKeyState(VK_CONTROL) < 0, alt = GetKeyState(VK_MENU) < 0;
+    // S_OK: taken by the host, so the engine does nothing with it.
+    return msg && IsBrowserShortcut(*msg, control, alt) ? S_OK : S_FALSE;
+  }
   STDMETHODIMP GetOptionKeyPath(LPOLESTR* key, DWORD) override {
     if (key) *key = nullptr;
     return E_NOTIMPL;
@@ -152,11 +170,29 @@ class BrowserHost::Site final : public IOleClientSite,
     return S_FALSE;
   }
 
+  // IDispatch, as the control's DWebBrowserEvents2 sink: the control calls
+  // Invoke by number and needs no type information.
+  STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+    if (count) *count = 0;
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
+    if (info) *info = nullptr;
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
+                      UINT*) override {
+    if (events_) InvokeBrowserEvent(*events_, id, params);
+    return S_OK;
+  }
+
  private:
   ~Site() = default;
 
   ULONG refs_ = 1;
   HWND host_;
+  BrowserEvents* events_;
 };
 
 VARIANT EmptyParam() {
@@ -171,21 +207,32 @@ BrowserHost::BrowserHost() = default;
 
 BrowserHost::~BrowserHost() { Destroy(); }
 
-HRESULT BrowserHost::Create(HWND host) {
+HRESULT BrowserHost::Create(HWND host, BrowserEvents* events) {
   if (object_) return E_UNEXPECTED;
   if (!IsWindow(host)) return E_INVALIDARG;
-  site_ = ComPtr<Site>(new Site(host));
-  HRESULT result = Activate(host);
+  site_ = ComPtr<Site>(new Site(host, events));
+  HRESULT result = Activate(host, events != nullptr);
   if (FAILED(result)) Destroy();
   return result;
 }
 
-HRESULT BrowserHost::Activate(HWND host) {
+HRESULT BrowserHost::Activate(HWND host, bool listen) {
   HRESULT result = CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER,
                                     IID_PPV_ARGS(object_.put()));
   if (FAILED(result)) return result;
   result = object_->SetClientSite(site_.get());
   if (FAILED(result)) return result;
+  // Connected before anything can navigate, so that no event is missed. A
+  // control without the connection point still shows pages: its host only
+  // hears nothing of them.
+  if (listen) {
+    if (auto container = object_.As<IConnectionPointContainer>()) {
+      if (SUCCEEDED(container->FindConnectionPoint(DIID_DWebBrowserEvents2, events_.put())) &&
+          FAILED(events_->Advise(static_cast<IDispatch*>(site_.get()), &cookie_))) {
+        events_.reset();
+      }
+    }
+  }
   RECT area;
   GetClientRect(host, &area);
   result = object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_.get(), 0, host, &area);
@@ -195,11 +242,16 @@ HRESULT BrowserHost::Activate(HWND host) {
   if (!inPlace_ || !browser_) return E_NOINTERFACE;
   // Without an active object only the keyboard shortcuts are lost.
   active_ = object_.As<IOleInPlaceActiveObject>();
+  // A file dropped on the page would take the control away from it to the
+  // file, with no way back.
+  browser_->put_RegisterAsDropTarget(VARIANT_FALSE);
   // A script error dialog would block the whole window until answered.
   return browser_->put_Silent(VARIANT_TRUE);
 }
 
 void BrowserHost::Destroy() {
+  if (events_) events_->Unadvise(cookie_);
+  events_.reset();
   if (inPlace_) inPlace_->InPlaceDeactivate();
   if (object_) {
     object_->Close(OLECLOSE_NOSAVE);
@@ -229,6 +281,16 @@ HRESULT BrowserHost::Navigate(const wchar_t* url, VARIANT* flags, VARIANT* targe
   auto argument = [&omitted](VARIANT* given) { return given ? given : &omitted; };
   return browser_->Navigate(text.get(), argument(flags), argument(targetFrameName),
                             argument(postData), argument(headers));
+}
+
+bool BrowserHost::IsControl(IDispatch* dispatch) const {
+  if (!dispatch || !object_) return false;
+  // COM identity: the same object gives the same IUnknown, whichever
+  // interface it was reached through.
+  ComPtr<IUnknown> given, control;
+  dispatch->QueryInterface(IID_PPV_ARGS(given.put()));
+  object_->QueryInterface(IID_PPV_ARGS(control.put()));
+  return given && given.get() == control.get();
 }
 
 bool BrowserHost::TranslateAccelerator(MSG* msg) {

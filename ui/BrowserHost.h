@@ -8,8 +8,10 @@
 
 #include <windows.h>
 #include <exdisp.h>
+#include <ocidl.h>
 #include <oleidl.h>
 
+#include "ui/BrowserEvents.h"
 #include "ui/ComPtr.h"
 
 // A variant for an omitted optional argument (VT_ERROR, DISP_E_PARAMNOTFOUND).
@@ -23,9 +25,10 @@ class BrowserHost {
   BrowserHost& operator=(const BrowserHost&) = delete;
 
   // Creates the control and activates it in place, filling `host`'s client
-  // area. On failure returns the failing result and holds nothing; a host
+  // area; `events`, when given, hears the control's events until the host
+  // goes. On failure returns the failing result and holds nothing; a host
   // that already holds a control gives E_UNEXPECTED.
-  HRESULT Create(HWND host);
+  HRESULT Create(HWND host, BrowserEvents* events = nullptr);
   void Resize(int width, int height);
   // IWebBrowser2::Navigate; a null argument is passed as an omitted one.
   HRESULT Navigate(const wchar_t* url, VARIANT* flags, VARIANT* targetFrameName, VARIANT* postData,
@@ -34,11 +37,13 @@ class BrowserHost {
   // true if it consumed `msg`, which must then not be dispatched.
   bool TranslateAccelerator(MSG* msg);
   IWebBrowser2* Browser() const { return browser_.get(); }
+  // Whether an event's `pDisp` is the control itself, not one of its frames.
+  bool IsControl(IDispatch* dispatch) const;
 
  private:
   class Site;
 
-  HRESULT Activate(HWND host);
+  HRESULT Activate(HWND host, bool listen);
   void Destroy();
 
   ComPtr<Site> site_;
@@ -46,4 +51,6 @@ class BrowserHost {
   ComPtr<IOleInPlaceObject> inPlace_;
   ComPtr<IOleInPlaceActiveObject> active_;
   ComPtr<IWebBrowser2> browser_;
+  ComPtr<IConnectionPoint> events_;
+  DWORD cookie_ = 0;
 };

@@ -1,11 +1,27 @@
 #pragma once
 // The browser control: a windowed control holding the system WebBrowser
-// control, created with the control's window and sized to its bounds.
+// control, created with the control's window and sized to its bounds. It
+// publishes the control's navigation events; an event's pDisp tells the
+// control itself (IsControl) from one of its frames.
 
 #include "ui/BrowserHost.h"
 #include "ui/WinControl.h"
 
-class TCppWebBrowser : public TWinControl {
+using TWebBrowserBeforeNavigate2 =
+    TMethod<TObject*, IDispatch*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT_BOOL*>;
+using TWebBrowserNavigateError =
+    TMethod<TObject*, IDispatch*, VARIANT*, VARIANT*, VARIANT*, VARIANT_BOOL*>;
+using TWebBrowserDocumentComplete = TMethod<TObject*, IDispatch*, VARIANT*>;
+using TWebBrowserNewWindow2 = TMethod<TObject*, IDispatch**, VARIANT_BOOL*>;
+using TWebBrowserNewWindow3 =
+    TMethod<TObject*, IDispatch**, VARIANT_BOOL*, unsigned long, BSTR, BSTR>;
+using TWebBrowserTitleChange = TMethod<TObject*, BSTR>;
+using TWebBrowserWindowClosing = TMethod<TObject*, VARIANT_BOOL, VARIANT_BOOL*>;
+// WindowSetLeft, WindowSetTop, WindowSetWidth, WindowSetHeight: the value.
+using TWebBrowserWindowSetBound = TMethod<TObject*, long>;
+using TWebBrowserClientToHostWindow = TMethod<TObject*, long*, long*>;
+
+class TCppWebBrowser : public TWinControl, private BrowserEvents {
  public:
   explicit TCppWebBrowser(TComponent* owner) : TWinControl(owner) {}
 
@@ -13,6 +29,17 @@ class TCppWebBrowser : public TWinControl {
   HRESULT Navigate(const wchar_t* URL, VARIANT* Flags, VARIANT* TargetFrameName, VARIANT* PostData,
                    VARIANT* Headers);
   IWebBrowser2* ControlInterface() const { return host_.Browser(); }
+  bool IsControl(IDispatch* pDisp) const { return host_.IsControl(pDisp); }
+
+  TWebBrowserBeforeNavigate2 OnBeforeNavigate2;
+  TWebBrowserNavigateError OnNavigateError;
+  TWebBrowserDocumentComplete OnDocumentComplete;
+  TWebBrowserNewWindow2 OnNewWindow2;
+  TWebBrowserNewWindow3 OnNewWindow3;
+  TWebBrowserTitleChange OnTitleChange;
+  TWebBrowserWindowClosing OnWindowClosing;
+  TWebBrowserWindowSetBound OnWindowSetLeft, OnWindowSetTop, OnWindowSetWidth, OnWindowSetHeight;
+  TWebBrowserClientToHostWindow OnClientToHostWindow;
 
  protected:
   // Throws Exception with the failing result when the control cannot be made.
@@ -21,5 +48,26 @@ class TCppWebBrowser : public TWinControl {
   bool PreTranslateMessage(MSG& msg) override;
 
  private:
+  // BrowserEvents: each handler runs as a message handler would; what it
+  // throws goes to the application's exception display, never into the
+  // control.
+  void BeforeNavigate2(IDispatch* pDisp, VARIANT* URL, VARIANT* Flags, VARIANT* TargetFrameName,
+                       VARIANT* PostData, VARIANT* Headers, VARIANT_BOOL* Cancel) override;
+  void NavigateError(IDispatch* pDisp, VARIANT* URL, VARIANT* Frame, VARIANT* StatusCode,
+                     VARIANT_BOOL* Cancel) override;
+  void DocumentComplete(IDispatch* pDisp, VARIANT* URL) override;
+  void NewWindow2(IDispatch** ppDisp, VARIANT_BOOL* Cancel) override;
+  void NewWindow3(IDispatch** ppDisp, VARIANT_BOOL* Cancel, unsigned long dwFlags,
+                  BSTR bstrUrlContext, BSTR bstrUrl) override;
+  void TitleChange(BSTR Text) override;
+  void WindowClosing(VARIANT_BOOL IsChildWindow, VARIANT_BOOL* Cancel) override;
+  void WindowSetLeft(long Left) override;
+  void WindowSetTop(long Top) override;
+  void WindowSetWidth(long Width) override;
+  void WindowSetHeight(long Height) override;
+  void ClientToHostWindow(long* CX, long* CY) override;
+  template <class Event, class... Args>
+  void Fire(const Event& event, Args... args);
+
   BrowserHost host_;
 };
