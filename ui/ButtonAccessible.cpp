@@ -4,7 +4,7 @@
 
 #include "ui/AccessibilityLibrary.h"
 #include "ui/CodePage.h"
-#include "ui/EzRgnBtn.h"
+#include "ui/ButtonControl.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void SetNumber(VARIANT* out, LONG value) {
 
 }  // namespace
 
-ComPtr<ButtonAccessible> ButtonAccessible::Create(TEzRgnBtn& button) {
+ComPtr<ButtonAccessible> ButtonAccessible::Create(TButtonControl& button) {
   HWND window = button.Handle();
   ComPtr<IAccessible> standard;
   // Without it the object has no parent to offer; the button itself is whole.
@@ -40,7 +40,8 @@ ComPtr<ButtonAccessible> ButtonAccessible::Create(TEzRgnBtn& button) {
   return ComPtr<ButtonAccessible>(new ButtonAccessible(button, window, std::move(standard)));
 }
 
-ButtonAccessible::ButtonAccessible(TEzRgnBtn& button, HWND window, ComPtr<IAccessible> standard)
+ButtonAccessible::ButtonAccessible(TButtonControl& button, HWND window,
+                                   ComPtr<IAccessible> standard)
     : button_(&button), window_(window), standard_(std::move(standard)) {}
 
 LRESULT ButtonAccessible::Answer(WPARAM wParam) {
@@ -128,8 +129,8 @@ STDMETHODIMP ButtonAccessible::get_accName(VARIANT child, BSTR* name) {
   *name = nullptr;
   HRESULT checked = Check(child);
   if (FAILED(checked)) return checked;
-  // Read at every call: the hint is the one source of the name.
-  return CopyText(AnsiToWide(button_->Hint()), name);
+  // Read at every call: the button's text is the one source of the name.
+  return CopyText(AnsiToWide(button_->AccessibleName()), name);
 }
 
 STDMETHODIMP ButtonAccessible::get_accValue(VARIANT child, BSTR* value) {
@@ -156,8 +157,9 @@ STDMETHODIMP ButtonAccessible::get_accState(VARIANT child, VARIANT* state) {
   VariantInit(state);
   HRESULT checked = Check(child);
   if (FAILED(checked)) return checked;
-  // Never focusable: the buttons take no keyboard focus.
   LONG flags = 0;
+  if (button_->TabStop()) flags |= STATE_SYSTEM_FOCUSABLE;
+  if (button_->Focused()) flags |= STATE_SYSTEM_FOCUSED;
   if (!button_->Enabled()) flags |= STATE_SYSTEM_UNAVAILABLE;
   if (button_->Hovered()) flags |= STATE_SYSTEM_HOTTRACKED;
   if (button_->Down()) flags |= STATE_SYSTEM_PRESSED;
@@ -185,7 +187,10 @@ STDMETHODIMP ButtonAccessible::get_accKeyboardShortcut(VARIANT child, BSTR* shor
 STDMETHODIMP ButtonAccessible::get_accFocus(VARIANT* focus) {
   if (!focus) return E_POINTER;
   VariantInit(focus);
-  return button_ ? S_FALSE : CO_E_OBJNOTCONNECTED;
+  if (!button_) return CO_E_OBJNOTCONNECTED;
+  if (!button_->Focused()) return S_FALSE;
+  SetNumber(focus, CHILDID_SELF);
+  return S_OK;
 }
 
 STDMETHODIMP ButtonAccessible::get_accSelection(VARIANT* selection) {

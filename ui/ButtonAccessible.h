@@ -1,6 +1,6 @@
 #pragma once
-// The picture button as a screen reader sees it: a push button named by its
-// hint, at the button's place on the screen, that the reader can press. The
+// A button as a screen reader sees it: a push button named by the button's
+// AccessibleName, at its place on the screen, that the reader can press. The
 // object answers for the button's client area and has no children; its
 // parent and navigation are the system's, as for any window.
 //
@@ -13,13 +13,13 @@
 
 #include "ui/ComPtr.h"
 
-class TEzRgnBtn;
+class TButtonControl;
 
 class ButtonAccessible final : public IAccessible {
  public:
   // The object for `button`, whose window must exist; the caller holds the
   // one reference.
-  static ComPtr<ButtonAccessible> Create(TEzRgnBtn& button);
+  static ComPtr<ButtonAccessible> Create(TButtonControl& button);
   ButtonAccessible(const ButtonAccessible&) = delete;
   ButtonAccessible& operator=(const ButtonAccessible&) = delete;
 
@@ -65,7 +65,7 @@ class ButtonAccessible final : public IAccessible {
   STDMETHODIMP put_accValue(VARIANT child, BSTR value) override;
 
  private:
-  ButtonAccessible(TEzRgnBtn& button, HWND window, ComPtr<IAccessible> standard);
+  ButtonAccessible(TButtonControl& button, HWND window, ComPtr<IAccessible> standard);
   ~ButtonAccessible() = default;
 
   // S_OK when the object is attached and `child` is the object itself (it
@@ -73,7 +73,7 @@ class ButtonAccessible final : public IAccessible {
   HRESULT Check(const VARIANT& child) const;
 
   ULONG refs_ = 1;
-  TEzRgnBtn* button_;
+  TButtonControl* button_;
   HWND window_;
   // The system's object for the same window, for what a window has anyway.
   ComPtr<IAccessible> standard_;

@@ -50,6 +50,21 @@ void TForm::Close() {
   }
 }
 
+bool TForm::PreTranslateMessage(MSG& msg) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_TAB) return false;
+  if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+  HWND form = Handle();
+  // From the control that has the focus; from the start when the form itself
+  // has it.
+  HWND focus = GetFocus();
+  HWND from = focus && focus != form && IsChild(form, focus) ? focus : nullptr;
+  HWND next = GetNextDlgTabItem(form, from, GetKeyState(VK_SHIFT) < 0);
+  // No tab stop at all: the key is not the form's.
+  if (!next || !(GetWindowLongW(next, GWL_STYLE) & WS_TABSTOP)) return false;
+  SetFocus(next);
+  return true;
+}
+
 void TForm::WndProc(TMessage& message) {
   switch (message.Msg) {
     case WM_SYSCOMMAND:

@@ -37,6 +37,9 @@ class TForm : public TWinControl {
  protected:
   void CreateParams(TCreateParams& params) override;
   void WndProc(TMessage& message) override;
+  // Tab and Shift+Tab move the keyboard focus between the form's tab stops,
+  // where a control inside has not taken the key for itself.
+  bool PreTranslateMessage(MSG& msg) override;
 
  private:
   AnsiString caption_;
