@@ -54,8 +54,66 @@ void TFormMain::AttachFrameController() {
 }
 
 void TFormMain::OpenStartPage() {
+  CppWebBrowser->OnBeforeNavigate2 =
+      TWebBrowserBeforeNavigate2(this, &TFormMain::CppWebBrowserBeforeNavigate2);
+  CppWebBrowser->OnNavigateError =
+      TWebBrowserNavigateError(this, &TFormMain::CppWebBrowserNavigateError);
+  CppWebBrowser->OnDocumentComplete =
+      TWebBrowserDocumentComplete(this, &TFormMain::CppWebBrowserDocumentComplete);
+  RequestStartPage();
+}
+
+void TFormMain::RequestStartPage() {
   VARIANT omitted = EmptyParam();
-  CppWebBrowser->Navigate(StartUrl().c_str(), &omitted, &omitted, &omitted, &omitted);
+  FAttempts.Request();
+  HRESULT result =
+      CppWebBrowser->Navigate(StartUrl().c_str(), &omitted, &omitted, &omitted, &omitted);
+  if (FAILED(result)) Apply(FAttempts.NavigateRefused(result));
+}
+
+// Retry now, the screen's countdown run out, or the window back on the
+// screen: one attempt at a time, and only while the page is missing.
+void TFormMain::RetryStartPage(TObject*) {
+  if (FAttempts.State() != StartPageAttempts::TState::Failed || FAttempts.Busy()) return;
+  RequestStartPage();
+}
+
+void TFormMain::Apply(const StartPageAttempts::TReaction& reaction) {
+  if (reaction.Began && FOfflineScreen) FOfflineScreen->ShowAttempting();
+  if (reaction.Failed) {
+    if (!FOfflineScreen) {
+      FOfflineScreen = new TOfflineScreen(this, Image2->Picture(), Font);
+      FOfflineScreen->OnRetry = TNotifyEvent(this, &TFormMain::RetryStartPage);
+      // Over the body: everything under the title bar.
+      FOfflineScreen->SetBounds(0, PanelTitle->Height(), ClientWidth(),
+                                ClientHeight() - PanelTitle->Height());
+      FOfflineScreen->SetParent(this);
+    }
+    FOfflineScreen->ShowFailure(FAttempts.Status(), RetryDelaySeconds(++FFailures));
+  }
+  if (reaction.Loaded) {
+    FFailures = 0;
+    // Hidden, not freed: this may run inside a handler of its own button.
+    if (FOfflineScreen) FOfflineScreen->Hide();
+  }
+}
+
+void TFormMain::CppWebBrowserBeforeNavigate2(TObject*, IDispatch* pDisp, VARIANT* URL, VARIANT*,
+                                             VARIANT*, VARIANT*, VARIANT*, VARIANT_BOOL*) {
+  const bool startPage = URL && URL->vt == VT_BSTR && URL->bstrVal && StartUrl() == URL->bstrVal;
+  Apply(FAttempts.BeforeNavigate(CppWebBrowser->IsControl(pDisp), startPage));
+}
+
+void TFormMain::CppWebBrowserNavigateError(TObject*, IDispatch* pDisp, VARIANT*, VARIANT*,
+                                           VARIANT* StatusCode, VARIANT_BOOL* Cancel) {
+  StartPageAttempts::TReaction reaction =
+      FAttempts.NavigateError(CppWebBrowser->IsControl(pDisp), VariantNumber(StatusCode));
+  if (reaction.Cancel) *Cancel = VARIANT_TRUE;
+  Apply(reaction);
+}
+
+void TFormMain::CppWebBrowserDocumentComplete(TObject*, IDispatch* pDisp, VARIANT*) {
+  Apply(FAttempts.DocumentComplete(CppWebBrowser->IsControl(pDisp)));
 }
 
 // A shortcut on the desktop, written again whenever it is missing.
@@ -77,6 +135,15 @@ void TFormMain::WndProc(TMessage& message) {
       if (SysCommand(message.WParam) == SC_MAXIMIZE) {
         message.Result = 0;
         return;
+      }
+      break;
+    case WM_WINDOWPOSCHANGED:
+      // While the page is missing: the countdown stops when the window
+      // leaves the screen (minimized), and the window's return is a retry.
+      if (FOfflineScreen && FOfflineScreen->Visible()) {
+        const UINT flags = reinterpret_cast<const WINDOWPOS*>(message.LParam)->flags;
+        if (flags & SWP_HIDEWINDOW) FOfflineScreen->StopCountdown();
+        if (flags & SWP_SHOWWINDOW) RetryStartPage(this);
       }
       break;
     case WM_WINDOWPOSCHANGING: {

@@ -2,6 +2,8 @@
 // The main window: a borderless, dark frame around the service's web page,
 // with a title bar that drags it and two title buttons (minimize, close).
 
+#include "app/OfflineScreen.h"
+#include "app/StartPageAttempts.h"
 #include "nocaption/NoCaptionForm.h"
 #include "ui/CppWebBrowser.h"
 #include "ui/EzRgnBtn.h"
@@ -23,6 +25,12 @@ class TFormMain : public TForm {
 
  private:
   TNoCaptionForm* FNoCaption = nullptr;
+  // Over the body while the start page cannot be had; made at the first
+  // failure and hidden once the page is there.
+  TOfflineScreen* FOfflineScreen = nullptr;
+  StartPageAttempts FAttempts;
+  int FFailures = 0;         // failed attempts in a row
+  bool FRequesting = false;  // inside the client's own navigate call
 
  public:
   explicit TFormMain(TComponent* Owner);
@@ -48,6 +56,17 @@ class TFormMain : public TForm {
   void AttachFrameController();
   void OpenStartPage();
   void CheckDesktopShortcut();
+
+  // The start page's request: the first, and every retry the same.
+  void RequestStartPage();
+  void RetryStartPage(TObject* Sender);
+  void Apply(const StartPageAttempts::TReaction& reaction);
+  void CppWebBrowserBeforeNavigate2(TObject* Sender, IDispatch* pDisp, VARIANT* URL, VARIANT* Flags,
+                                    VARIANT* TargetFrameName, VARIANT* PostData, VARIANT* Headers,
+                                    VARIANT_BOOL* Cancel);
+  void CppWebBrowserNavigateError(TObject* Sender, IDispatch* pDisp, VARIANT* URL, VARIANT* Frame,
+                                  VARIANT* StatusCode, VARIANT_BOOL* Cancel);
+  void CppWebBrowserDocumentComplete(TObject* Sender, IDispatch* pDisp, VARIANT* URL);
 };
 
 extern TFormMain* FormMain;
