@@ -196,7 +196,8 @@ def pss_kb(pid):
     return 0
 
 
-def thread_cpu_ns(pids):
+def thread_schedstats(pids):
+    """(CPU ns, times given the CPU) of each live thread of the processes."""
     threads = {}
     for pid in pids:
         try:
@@ -206,24 +207,27 @@ def thread_cpu_ns(pids):
         for tid in tids:
             try:
                 with open(f"/proc/{pid}/task/{tid}/schedstat") as schedstat:
-                    threads[(pid, int(tid))] = int(schedstat.read().split()[0])
+                    fields = schedstat.read().split()
+                threads[(pid, int(tid))] = (int(fields[0]), int(fields[2]))
             except (OSError, ValueError, IndexError):
                 pass
     return threads
 
 
-def idle_cpu_ms(session, duration_ms, sample_ms=250):
-    """CPU time of all the session's threads over the stretch, each thread
-    sampled every `sample_ms` (one that ends loses at most its last interval;
-    one that starts counts from zero)."""
-    first = thread_cpu_ns(session_pids(session))
+def idle_use(session, duration_ms, sample_ms=250):
+    """CPU time (ms) of all the session's threads over the stretch, and how
+    often they woke, each thread sampled every `sample_ms` (one that ends
+    loses at most its last interval; one that starts counts from zero)."""
+    first = thread_schedstats(session_pids(session))
     last = dict(first)
     end = now_ms() + duration_ms
     while (left := end - now_ms()) > 0:
         time.sleep(min(left, sample_ms) / 1000)
-        for key, ns in thread_cpu_ns(session_pids(session)).items():
-            last[key] = ns
-    return sum(ns - first.get(key, 0) for key, ns in last.items()) / 1e6
+        for key, stat in thread_schedstats(session_pids(session)).items():
+            last[key] = stat
+    cpu = sum(stat[0] - first.get(key, (0, 0))[0] for key, stat in last.items()) / 1e6
+    wakeups = sum(stat[1] - first.get(key, (0, 0))[1] for key, stat in last.items())
+    return cpu, wakeups
 
 
 def main():
@@ -261,7 +265,7 @@ def main():
         visible = now_ms()
         out["visible_ms"] = round(visible - start, 3)
         out["cpu_to_visible_ms"] = round(
-            sum(thread_cpu_ns(session_pids(process.pid)).values()) / 1e6, 3)
+            sum(cpu for cpu, _ in thread_schedstats(session_pids(process.pid)).values()) / 1e6, 3)
         time.sleep(max(0, visible + options.settle_ms - now_ms()) / 1000)
         pids = session_pids(process.pid)
         out["processes"] = len(pids)
@@ -269,7 +273,9 @@ def main():
         out["private_mb"] = round(sum(status_kb(pid, "RssAnon") for pid in pids) / 1024, 3)
         out["pss_mb"] = round(sum(pss_kb(pid) for pid in pids) / 1024, 3)
         out["idle_window_ms"] = options.idle_ms
-        out["idle_cpu_ms"] = round(idle_cpu_ms(process.pid, options.idle_ms), 3)
+        cpu, wakeups = idle_use(process.pid, options.idle_ms)
+        out["idle_cpu_ms"] = round(cpu, 3)
+        out["idle_wakeups"] = wakeups
         if server.first_ms is not None:
             out["request_ms"] = round(server.first_ms - start, 3)
             out["request_line"] = server.first_line

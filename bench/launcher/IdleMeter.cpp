@@ -6,7 +6,9 @@
 IdleMeter::IdleMeter(int unixPid) : pid_(unixPid) {
   tickBefore_ = linux_proc::ProcessCpuMs(pid_);
   // Threads alive at the start count from their value now; later ones from zero.
-  for (const auto& [tid, ns] : linux_proc::ThreadCpuNs(pid_)) threads_[tid] = {ns, ns, false};
+  for (const auto& [tid, stat] : linux_proc::ThreadSchedstats(pid_)) {
+    threads_[tid] = {stat, stat, false};
+  }
 }
 
 void IdleMeter::Run(DWORD durationMs, DWORD sampleMs) {
@@ -21,7 +23,7 @@ void IdleMeter::Run(DWORD durationMs, DWORD sampleMs) {
 }
 
 void IdleMeter::Sample() {
-  std::map<int, long long> now = linux_proc::ThreadCpuNs(pid_);
+  std::map<int, linux_proc::Schedstat> now = linux_proc::ThreadSchedstats(pid_);
   for (auto& [tid, thread] : threads_) {
     auto found = now.find(tid);
     if (found != now.end()) {
@@ -31,13 +33,19 @@ void IdleMeter::Sample() {
       ++ended_;
     }
   }
-  for (const auto& [tid, ns] : now) {
-    if (!threads_.count(tid)) threads_[tid] = {0, ns, false};
+  for (const auto& [tid, stat] : now) {
+    if (!threads_.count(tid)) threads_[tid] = {{}, stat, false};
   }
 }
 
 double IdleMeter::CpuMs() const {
   long long total = 0;
-  for (const auto& [tid, thread] : threads_) total += thread.last - thread.first;
+  for (const auto& [tid, thread] : threads_) total += thread.last.cpuNs - thread.first.cpuNs;
   return total / 1e6;
+}
+
+long long IdleMeter::Wakeups() const {
+  long long total = 0;
+  for (const auto& [tid, thread] : threads_) total += thread.last.runs - thread.first.runs;
+  return total;
 }

@@ -14,6 +14,7 @@ class Json {
     Field(key, text);
   }
   void Add(const char* key, int value) { Field(key, std::to_string(value)); }
+  void Add(const char* key, long long value) { Field(key, std::to_string(value)); }
   std::string Text() const { return "{" + body_ + "}"; }
 
  private:

@@ -98,12 +98,19 @@ Memory ReadMemory(int pid) {
   return memory;
 }
 
-std::map<int, long long> ThreadCpuNs(int pid) {
-  std::map<int, long long> threads;
+std::map<int, Schedstat> ThreadSchedstats(int pid) {
+  std::map<int, Schedstat> threads;
   std::string tasks = ProcPath(pid, "task");
   ForEachNumberedEntry(tasks, [&](int tid) {
     std::string schedstat = ReadAll(tasks + "\\" + std::to_string(tid) + "\\schedstat");
-    if (!schedstat.empty()) threads[tid] = std::atoll(schedstat.c_str());
+    if (schedstat.empty()) return;
+    // "<cpu ns> <wait ns> <runs>"
+    char* end;
+    Schedstat stat;
+    stat.cpuNs = std::strtoll(schedstat.c_str(), &end, 10);
+    std::strtoll(end, &end, 10);
+    stat.runs = std::strtoll(end, nullptr, 10);
+    threads[tid] = stat;
   });
   return threads;
 }

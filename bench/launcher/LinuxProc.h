@@ -34,9 +34,15 @@ struct Memory {
 };
 Memory ReadMemory(int pid);
 
-// CPU time of each live thread of `pid` by thread id, in nanoseconds
-// (task/*/schedstat).
-std::map<int, long long> ThreadCpuNs(int pid);
+// What the scheduler counts of a thread (task/*/schedstat): its CPU time in
+// nanoseconds, and how many times it was given the CPU, which is how often
+// it woke (a timer that fires wakes the thread it belongs to).
+struct Schedstat {
+  long long cpuNs = 0;
+  long long runs = 0;
+};
+// Each live thread of `pid`, by thread id.
+std::map<int, Schedstat> ThreadSchedstats(int pid);
 
 // User plus system time of the whole process, exited threads included, in
 // milliseconds; resolution one clock tick (10 ms).

@@ -93,7 +93,7 @@ int UnixPidOf(const std::string& exe, const std::set<int>& skip = {}) {
 
 double ThreadCpuMs(int unixPid) {
   long long total = 0;
-  for (const auto& [tid, ns] : linux_proc::ThreadCpuNs(unixPid)) total += ns;
+  for (const auto& [tid, stat] : linux_proc::ThreadSchedstats(unixPid)) total += stat.cpuNs;
   return total / 1e6;
 }
 
@@ -175,6 +175,7 @@ int Measure(const Options& options) {
     idle.Run(options.idleMs);
     out.Add("idle_window_ms", static_cast<double>(options.idleMs));
     out.Add("idle_cpu_ms", idle.CpuMs());
+    out.Add("idle_wakeups", idle.Wakeups());
     out.Add("idle_cpu_ms_ticks", idle.TickCpuMs());
     out.Add("idle_threads_ended", idle.ThreadsEnded());
   }
