@@ -3,6 +3,8 @@
 #include <shlobj.h>
 
 #include "app/CreateShortcut.h"
+#include "app/NewWindows.h"
+#include "app/PopupForm.h"
 #include "src/PlusFile.h"
 #include "ui/Application.h"
 #include "ui/FileUtils.h"
@@ -60,6 +62,7 @@ void TFormMain::OpenStartPage() {
       TWebBrowserNavigateError(this, &TFormMain::CppWebBrowserNavigateError);
   CppWebBrowser->OnDocumentComplete =
       TWebBrowserDocumentComplete(this, &TFormMain::CppWebBrowserDocumentComplete);
+  ListenForNewWindows(*CppWebBrowser);
   RequestStartPage();
 }
 
@@ -122,6 +125,30 @@ void TFormMain::CheckDesktopShortcut() {
   if (desktop.IsEmpty()) return;
   if (FileExists(desktop + "\\" + kShortcutName + ".lnk")) return;
   CreateShortcut(Application->ExeName(), kShortcutName, desktop);
+}
+
+void TFormMain::ListenForNewWindows(TCppWebBrowser& browser) {
+  browser.OnNewWindow2 = TWebBrowserNewWindow2(this, &TFormMain::CppWebBrowserNewWindow2);
+  browser.OnNewWindow3 = TWebBrowserNewWindow3(this, &TFormMain::CppWebBrowserNewWindow3);
+}
+
+void TFormMain::CppWebBrowserNewWindow2(TObject*, IDispatch** ppDisp, VARIANT_BOOL*) {
+  // Systems that have NewWindow3 follow with it, and it tells the address.
+  if (!HasNewWindow3()) OpenPopup(ppDisp);
+}
+
+void TFormMain::CppWebBrowserNewWindow3(TObject*, IDispatch** ppDisp, VARIANT_BOOL*, unsigned long,
+                                        BSTR, BSTR bstrUrl) {
+  // Any other address (mailto: and the like) is the system's to handle, as
+  // it has always been.
+  if (IsPageAddress(bstrUrl)) OpenPopup(ppDisp);
+}
+
+void TFormMain::OpenPopup(IDispatch** ppDisp) {
+  auto* popup = new TFormPopup(this, this);
+  ListenForNewWindows(*popup->CppWebBrowser);
+  popup->Show();
+  *ppDisp = popup->Browser();
 }
 
 void TFormMain::WndProc(TMessage& message) {

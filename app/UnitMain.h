@@ -67,6 +67,12 @@ class TFormMain : public TForm {
   void CppWebBrowserNavigateError(TObject* Sender, IDispatch* pDisp, VARIANT* URL, VARIANT* Frame,
                                   VARIANT* StatusCode, VARIANT_BOOL* Cancel);
   void CppWebBrowserDocumentComplete(TObject* Sender, IDispatch* pDisp, VARIANT* URL);
+  // The page's new windows, and theirs, open in windows of the client's own.
+  void CppWebBrowserNewWindow2(TObject* Sender, IDispatch** ppDisp, VARIANT_BOOL* Cancel);
+  void CppWebBrowserNewWindow3(TObject* Sender, IDispatch** ppDisp, VARIANT_BOOL* Cancel,
+                               unsigned long dwFlags, BSTR bstrUrlContext, BSTR bstrUrl);
+  void OpenPopup(IDispatch** ppDisp);
+  void ListenForNewWindows(TCppWebBrowser& browser);
 };
 
 extern TFormMain* FormMain;

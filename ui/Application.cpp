@@ -127,6 +127,7 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND window, UINT msg, WPARAM wParam, 
           app->minimized_ = false;
           ShowOwnedPopups(window, TRUE);
           if (app->mainForm_ && app->mainForm_->HandleAllocated()) {
+            ShowOwnedPopups(app->mainForm_->Handle(), TRUE);
             SetForegroundWindow(app->mainForm_->Handle());
           }
         }
@@ -186,6 +187,9 @@ bool TApplication::BringRunningToFront(const AnsiString& title) {
 void TApplication::Minimize() {
   if (minimized_) return;
   minimized_ = true;
+  // The windows the main form owns (its popups) go first: the system hides
+  // no window along with a hidden owner.
+  if (mainForm_ && mainForm_->HandleAllocated()) ShowOwnedPopups(mainForm_->Handle(), FALSE);
   ShowOwnedPopups(Handle(), FALSE);
   ShowWindow(Handle(), SW_MINIMIZE);
 }

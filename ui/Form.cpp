@@ -7,11 +7,24 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) { SetVisible(false); }
 
 void TForm::BeforeDestruction() { OnDestroy(this); }
 
+namespace {
+
+// Posted to a form's own window by Release.
+constexpr UINT kRelease = WM_USER + 0x101;
+
+}  // namespace
+
 void TForm::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
-  params.Style = WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-  params.WndParent = Application->Handle();
+  params.Style = (BorderStyle == bsSizeable ? WS_OVERLAPPEDWINDOW : WS_POPUP) | WS_CLIPCHILDREN |
+                 WS_CLIPSIBLINGS;
+  params.WndParent = PopupParent ? PopupParent->Handle() : Application->Handle();
   params.Caption = caption_;
+}
+
+void TForm::Release() {
+  SetVisible(false);
+  PostMessageW(Handle(), kRelease, 0, 0);
 }
 
 void TForm::SetCaption(const AnsiString& caption) {
@@ -78,6 +91,9 @@ void TForm::WndProc(TMessage& message) {
     case WM_CLOSE:
       Close();
       message.Result = 0;
+      return;
+    case kRelease:
+      Free(this);  // the last thing: nothing of the form is left to touch
       return;
   }
   TWinControl::WndProc(message);

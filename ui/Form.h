@@ -1,12 +1,14 @@
 #pragma once
-// Forms: top-level windows owned by the application's window, created
-// invisible and shown by the application's message loop (the main form) or
-// by Show. Only borderless forms are made here; BorderWidth gives them a
-// strip in their Color around the client area.
+// Forms: top-level windows owned by the application's window (or by their
+// PopupParent), created invisible and shown by the application's message
+// loop (the main form) or by Show. Borderless forms (BorderWidth gives them
+// a strip in their Color around the client area), or the system's sizeable
+// frame with a caption.
 
 #include "ui/WinControl.h"
 
 enum TPosition { poDesigned, poDesktopCenter };
+enum TFormBorderStyle { bsNone, bsSizeable };
 
 class TForm : public TWinControl {
  public:
@@ -19,6 +21,11 @@ class TForm : public TWinControl {
   // which its form definition is scaled.
   TFont Font;
   TPosition Position = poDesigned;
+  // Both are read when the form's window is made.
+  TFormBorderStyle BorderStyle = bsNone;
+  // The form whose window owns this one: it goes to the taskbar with it and
+  // stays above it. Without one, the application's window owns the form.
+  TForm* PopupParent = nullptr;
 
   TNotifyEvent OnDestroy;
 
@@ -27,6 +34,9 @@ class TForm : public TWinControl {
   void SetVisible(bool visible) override;
   // Closes the form; closing the main form ends the message loop.
   void Close();
+  // Hides the form and frees it once the messages already queued are
+  // handled: for a form that ends itself from inside one of its handlers.
+  void Release();
 
   // Places the form by its Position; the form definition reader calls it once
   // everything is loaded.
