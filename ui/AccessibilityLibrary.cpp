@@ -27,6 +27,11 @@ const Library& Loaded() {
 
 }  // namespace
 
+bool AccessibilityLibraryLoaded() {
+  const Library& library = Loaded();
+  return library.resultFromObject && library.createStandard;
+}
+
 LRESULT AccessibleResult(REFIID iid, WPARAM wParam, IUnknown* object) {
   const Library& library = Loaded();
   if (!library.resultFromObject) return static_cast<LRESULT>(E_NOTIMPL);
