@@ -27,6 +27,7 @@
 #include <string>
 
 #include "app/CreateShortcut.h"
+#include "app/DllSearch.h"
 #include "app/UnitMain.h"
 #include "bench/BareFrame.h"
 #include "bench/StartPage.h"
@@ -126,8 +127,10 @@ struct Options {
   bool wicFirst, fontFirst, browserFirst, firstStart, bare;
 };
 
-// The program's start, step by step: RunProgram and TFormMain's constructor.
+// The program's start, step by step: WinMain, RunProgram and TFormMain's
+// constructor.
 void ProfileProgram(Steps& steps, const Options& options) {
+  steps.Time("dll_search", RestrictDllSearch);
   steps.Time("ole_and_common_controls", [] {
     Application->Initialize();
     Application->SetTitle("MURAVA\xb5\xe7\xcc\xa8");

@@ -67,6 +67,7 @@ def verdict(met):
 # The program's start beside the bare browser's, step by step, from
 # startup_profile.exe: (title, bare browser's steps, program's steps, mode).
 PROFILE_ROWS = [
+    ("DLL search confined to the system folder", [], ["dll_search"], "program"),
     ("OLE (program: and the common controls)", ["ole"], ["ole_and_common_controls"], "program"),
     ("windows, browser control (program: the form definition: its windows and the control, "
      "pictures, fonts, layout)", ["frame", "browser"], ["form_definition"], "program"),

@@ -1,6 +1,7 @@
 #include "ui/AccessibilityLibrary.h"
 
 #include "ui/ModuleFunction.h"
+#include "ui/SystemLibrary.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ const Library& Loaded() {
   // at any time, up to the process's end.
   static const Library library = [] {
     Library found;
-    HMODULE module = LoadLibraryW(L"oleacc.dll");
+    HMODULE module = LoadSystemLibrary(L"oleacc.dll").release();
     found.resultFromObject =
         ModuleFunction<decltype(found.resultFromObject)>(module, "LresultFromObject");
     found.createStandard =
@@ -25,6 +26,11 @@ const Library& Loaded() {
 }
 
 }  // namespace
+
+bool AccessibilityLibraryLoaded() {
+  const Library& library = Loaded();
+  return library.resultFromObject && library.createStandard;
+}
 
 LRESULT AccessibleResult(REFIID iid, WPARAM wParam, IUnknown* object) {
   const Library& library = Loaded();

@@ -7,6 +7,9 @@
 #include <windows.h>
 #include <oleacc.h>
 
+// Whether the library is there to answer readers (loading it, on first use).
+bool AccessibilityLibraryLoaded();
+
 // LresultFromObject: `object` marshalled as the answer to WM_GETOBJECT; an
 // error result when the library is missing.
 LRESULT AccessibleResult(REFIID iid, WPARAM wParam, IUnknown* object);

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "ui/AccessibilityLibrary.h"
 #include "ui/ButtonAccessible.h"
 
 namespace {
@@ -128,8 +129,12 @@ void TButtonControl::WndProc(TMessage& message) {
       if (enabled_) Click();
       return;
     case WM_GETOBJECT:
-      // Other objects (the window's frame, ...) are the system's.
-      if (static_cast<DWORD>(message.LParam) == static_cast<DWORD>(OBJID_CLIENT)) {
+      // Other objects (the window's frame, ...) are the system's, and so is
+      // the client area where the accessibility library cannot be loaded:
+      // the default answer has a reader make the system's own object for it,
+      // where an error would leave the reader with nothing.
+      if (static_cast<DWORD>(message.LParam) == static_cast<DWORD>(OBJID_CLIENT) &&
+          AccessibilityLibraryLoaded()) {
         if (!accessible_) accessible_ = ButtonAccessible::Create(*this);
         message.Result = accessible_->Answer(message.WParam);
         return;

@@ -1,5 +1,6 @@
 #pragma once
-// Functions of a DLL loaded at run time instead of imported.
+// Functions looked up at run time instead of imported: those of a DLL loaded
+// with LoadSystemLibrary, and those some versions of Windows lack.
 
 #include <windows.h>
 

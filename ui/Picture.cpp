@@ -12,6 +12,7 @@
 #include "ui/Exception.h"
 #include "ui/ModuleFunction.h"
 #include "ui/Resource.h"
+#include "ui/SystemLibrary.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ namespace {
 // megabyte of working set for a picture or two read at start.
 class Codecs {
  public:
-  Codecs() : module_(LoadLibraryW(L"windowscodecs.dll")) {}
+  Codecs() : module_(LoadSystemLibrary(L"windowscodecs.dll")) {}
 
   HRESULT CreateFactory(IWICImagingFactory** factory) const {
     using Create = HRESULT(WINAPI*)(UINT, IWICImagingFactory**);

@@ -36,6 +36,7 @@
 
 #include "ui/ComInit.h"
 #include "ui/ComPtr.h"
+#include "ui/ModuleFunction.h"
 #include "ui/Scoped.h"
 
 namespace {
@@ -275,8 +276,8 @@ int Desktop() {
   if (!SHGetSpecialFolderPathA(nullptr, path, CSIDL_DESKTOP, FALSE)) return 1;
   // Wine's own export: where the folder lives on the Linux side.
   using UnixName = char*(CDECL*)(const wchar_t*);
-  auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  auto unixName =
+      ModuleFunction<UnixName>(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
   char* unix = unixName ? unixName(ToWide(path).c_str()) : nullptr;
   std::printf("{\"path\": %s, \"unix\": %s}\n", Quoted(ToUtf8(path)).c_str(),
               Quoted(unix ? unix : "").c_str());

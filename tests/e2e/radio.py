@@ -33,6 +33,9 @@ TITLE = "MURAVA电台"
 SHORTCUT_NAME = TITLE + ".lnk"
 FORM_CLASS = "RadioWinControl"
 APP_CLASS = "RadioApplication"
+# The title buttons' hints, which also name them for a screen reader.
+HINTS = (("min_button", "最小化"), ("close_button", "关闭"))
+ROLE_SYSTEM_PUSHBUTTON = 0x2B
 
 # Window styles the tests look at.
 WS_CAPTION = 0x00C00000
@@ -158,6 +161,15 @@ def hold_session(state=WINE_STATE, cleanup=unittest.addModuleCleanup):
     session = Session(state).__enter__()
     cleanup(session.__exit__, None, None, None)
     return session
+
+
+def accessible(window, state=WINE_STATE):
+    """The window's client area as a screen reader gets it (probe
+    accessible)."""
+    answer = probe("accessible", window["hwnd"], state=state)
+    if not answer["found"]:
+        raise AssertionError(f"no accessible object for {window['hwnd']}: {answer}")
+    return answer
 
 
 def gui_thread(hwnd, state=WINE_STATE):
@@ -305,11 +317,11 @@ class Program:
             self.page = None
 
 
-def start_shown(cleanup, exe=EXE, state=WINE_STATE):
+def start_shown(cleanup, exe=EXE, state=WINE_STATE, env=None):
     """A run of the program, to be stopped by `cleanup` (a test's or a test
     class's), and its form once shown, with the pointer kept out of its way:
     (program, form)."""
-    program = Program(exe, state=state).start()
+    program = Program(exe, state=state, env=env).start()
     cleanup(program.stop)
     park_pointer()
     return program, program.wait_for_form()
@@ -370,6 +382,20 @@ class FormLayout:
 
 def size(rect):
     return rect[2] - rect[0], rect[3] - rect[1]
+
+
+def title_bar_picture(program):
+    """The title bar of the program's form as RGB rows, taken with the
+    pointer out of the way; with the screenshot and the bar's rectangle on
+    the screen: (rows, screenshot, rect)."""
+    park_pointer()
+    layout = FormLayout(program.wait_for_form())
+    left, top = layout.title_point(0, 0)
+    width, height = size(layout.title["rect"])
+    shot = Screenshot()
+    rows = [bytes(b for x in range(left, left + width) for b in shot.pixel(x, y))
+            for y in range(top, top + height)]
+    return rows, shot, (left, top, left + width, top + height)
 
 
 # The main form's designed numbers (app/UnitMain.form, for 96 pixels per inch

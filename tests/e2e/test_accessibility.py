@@ -9,7 +9,6 @@ import unittest
 
 import radio
 
-ROLE_SYSTEM_PUSHBUTTON = 0x2B
 STATE_SYSTEM_UNAVAILABLE = 0x1
 STATE_SYSTEM_INVISIBLE = 0x8000
 STATE_SYSTEM_FOCUSABLE = 0x100000
@@ -19,22 +18,14 @@ def setUpModule():
     radio.hold_session()
 
 
-def accessible(window):
-    """The window's client area as a reader gets it (probe accessible)."""
-    answer = radio.probe("accessible", window["hwnd"])
-    if not answer["found"]:
-        raise AssertionError(f"no accessible object for {window['hwnd']}: {answer}")
-    return answer
-
-
 class AccessibilityTest(radio.ProgramTest):
     def test_title_buttons_are_push_buttons_named_by_their_hints(self):
-        for name, hint in (("min_button", "最小化"), ("close_button", "关闭")):
+        for name, hint in radio.HINTS:
             with self.subTest(button=name):
                 button = getattr(self.layout, name)
-                read = accessible(button)
+                read = radio.accessible(button)
                 self.assertEqual(read["name"], hint)
-                self.assertEqual(read["role"], ROLE_SYSTEM_PUSHBUTTON)
+                self.assertEqual(read["role"], radio.ROLE_SYSTEM_PUSHBUTTON)
                 self.assertEqual(read["default_action"], "Press")
                 self.assertEqual(read["children"], 0)
                 # Shown, enabled, and never a keyboard stop.
@@ -51,13 +42,13 @@ class AccessibilityTest(radio.ProgramTest):
             self.assertIn("MuravaRadio.exe", modules)
             return "oleacc.dll" in (m.lower() for m in modules)
         self.assertFalse(loaded())
-        accessible(self.form)  # the system's own object: nothing of the program's
+        radio.accessible(self.form)  # the system's own object: nothing of the program's
         self.assertFalse(loaded())
-        accessible(self.layout.close_button)
+        radio.accessible(self.layout.close_button)
         self.assertTrue(loaded())
 
     def test_the_form_is_named_by_its_title(self):
-        self.assertEqual(accessible(self.form)["name"], radio.TITLE)
+        self.assertEqual(radio.accessible(self.form)["name"], radio.TITLE)
 
     def test_pressing_minimize_then_close(self):
         pressed = radio.probe("press", self.layout.min_button["hwnd"])
@@ -66,7 +57,7 @@ class AccessibilityTest(radio.ProgramTest):
                                         "the application to be minimized")
         self.assertFalse(form["visible"])
         self.assertTrue(self.program.running())
-        self.assertTrue(accessible(self.layout.min_button)["state"] & STATE_SYSTEM_INVISIBLE)
+        self.assertTrue(radio.accessible(self.layout.min_button)["state"] & STATE_SYSTEM_INVISIBLE)
 
         # The close button is still there for a reader while the form is hidden.
         pressed = radio.probe("press", self.layout.close_button["hwnd"])

@@ -29,7 +29,7 @@ class HintTest(unittest.TestCase):
         radio.poll(lambda: not visible_tips(self.program), 10, what="earlier hints to go")
 
     def test_resting_on_a_title_button_shows_its_hint(self):
-        for name, text in (("min_button", "最小化"), ("close_button", "关闭")):
+        for name, text in radio.HINTS:
             with self.subTest(button=name):
                 self.setUp()
                 x, y = self.layout.centre(getattr(self.layout, name))

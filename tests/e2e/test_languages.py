@@ -12,25 +12,12 @@ import unittest
 import radio
 
 TOOLTIP_CLASS = "tooltips_class32"
-HINTS = (("min_button", "最小化"), ("close_button", "关闭"))
-
-
-def title_bar_picture(program):
-    """The title bar as RGB rows, taken with the pointer out of the way."""
-    radio.park_pointer()
-    layout = radio.FormLayout(program.wait_for_form())
-    left, top = layout.title_point(0, 0)
-    width, height = radio.size(layout.title["rect"])
-    shot = radio.Screenshot()
-    rows = [bytes(b for x in range(left, left + width) for b in shot.pixel(x, y))
-            for y in range(top, top + height)]
-    return rows, shot, (left, top, left + width, top + height)
 
 
 def setUpModule():
     global CHINESE_TITLE_BAR
     with radio.Session(), radio.Program() as program:
-        CHINESE_TITLE_BAR, _, _ = title_bar_picture(program)
+        CHINESE_TITLE_BAR, _, _ = radio.title_bar_picture(program)
 
 
 def shortcuts(folder):
@@ -60,7 +47,7 @@ class LanguageChecks:
         self.assertEqual(radio.x_window_name(self.form["rect"]), radio.TITLE)
 
     def test_title_buttons_hint_in_chinese(self):
-        for name, text in HINTS:
+        for name, text in radio.HINTS:
             with self.subTest(button=name):
                 radio.park_pointer()
                 radio.poll(lambda: not self.visible_tips(), 10, what="earlier hints to go")
@@ -82,7 +69,7 @@ class LanguageChecks:
         self.assertEqual(link["description_w"], radio.TITLE)
 
     def test_title_bar_looks_as_on_the_chinese_system(self):
-        rows, shot, rect = title_bar_picture(self.program)
+        rows, shot, rect = radio.title_bar_picture(self.program)
         shot.save(f"title_bar_{self.locale.split('.')[0]}.png", rect)
         self.assertEqual(len(rows), len(CHINESE_TITLE_BAR))
         differing = [y for y, (row, chinese) in enumerate(zip(rows, CHINESE_TITLE_BAR))

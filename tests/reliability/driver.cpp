@@ -20,6 +20,8 @@
 #include <cstring>
 #include <string>
 
+#include "ui/ModuleFunction.h"
+
 namespace {
 
 const char* Bool(bool value) { return value ? "true" : "false"; }
@@ -80,8 +82,7 @@ std::string Settle(HWND window) {
 
 std::string Version() {
   using GetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
-  auto get = reinterpret_cast<GetVersionFunction>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "RtlGetVersion")));
+  auto get = ModuleFunction<GetVersionFunction>(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion");
   OSVERSIONINFOW info{};
   info.dwOSVersionInfoSize = sizeof info;
   if (!get || get(&info) != 0) return "{}";

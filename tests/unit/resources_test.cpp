@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdint>
 #include <cstring>
@@ -7,22 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include "ui/ModuleFunction.h"
 #include "ui/Scoped.h"
+#include "ui/SystemLibrary.h"
 
 // The resources are linked into this test exe exactly as into the program, so the module's
 // own resource section is what the program will load at run time.
 
 namespace {
 
-using UniqueModule = UniqueHandle<HMODULE, FreeLibrary>;
 using UniqueIcon = UniqueHandle<HICON, DestroyIcon>;
-
-// GetProcAddress's result, typed; the detour through void(*)() tells the compiler the cast is
-// deliberate.
-template <class Function>
-Function Procedure(HMODULE module, const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
 
 std::string_view Resource(const char* name, const char* type) {
   HRSRC found = FindResourceA(nullptr, name, type);
@@ -185,17 +180,20 @@ TEST(ManifestResource, AsksForCommonControls6AndDpiAwareness) {
 
 TEST(ManifestResource, TakesEffectForTheProcess) {
   // Only a well-formed manifest under resource id 1 reaches the loader; a broken one leaves
-  // the process on the old controls and on bitmap-stretched DPI, without any error.
-  UniqueModule comctl(LoadLibraryA("comctl32.dll"));
-  ASSERT_TRUE(comctl);
+  // the process on the old controls and on bitmap-stretched DPI, without any error. The
+  // common controls are the ones this program's imports were bound to.
+  HMODULE comctl = nullptr;
+  ASSERT_TRUE(GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCWSTR>(&InitCommonControlsEx), &comctl));
   char path[MAX_PATH] = {};
-  GetModuleFileNameA(comctl.get(), path, sizeof(path));
+  GetModuleFileNameA(comctl, path, sizeof(path));
   std::string loaded = CharLowerA(path);
   EXPECT_NE(loaded.find("common-controls"), std::string::npos)
       << "comctl32 came from " << loaded << ", not from the side-by-side version 6 assembly";
   // Looked up at run time: the headers are set for XP, which has no DPI awareness.
   auto is_dpi_aware =
-      Procedure<BOOL(WINAPI*)()>(GetModuleHandleA("user32.dll"), "IsProcessDPIAware");
+      ModuleFunction<BOOL(WINAPI*)()>(GetModuleHandleW(L"user32.dll"), "IsProcessDPIAware");
   ASSERT_NE(is_dpi_aware, nullptr);
   EXPECT_TRUE(is_dpi_aware());
 }
@@ -203,12 +201,12 @@ TEST(ManifestResource, TakesEffectForTheProcess) {
 // The version API lives in version.dll, which nothing else here links.
 class VersionInfo {
  public:
-  VersionInfo() : dll_(LoadLibraryA("version.dll")) {
+  VersionInfo() : dll_(LoadSystemLibrary(L"version.dll")) {
     if (!dll_) return;
     auto size_of =
-        Procedure<decltype(&GetFileVersionInfoSizeA)>(dll_.get(), "GetFileVersionInfoSizeA");
-    auto read = Procedure<decltype(&GetFileVersionInfoA)>(dll_.get(), "GetFileVersionInfoA");
-    query_ = Procedure<decltype(&VerQueryValueA)>(dll_.get(), "VerQueryValueA");
+        ModuleFunction<decltype(&GetFileVersionInfoSizeA)>(dll_.get(), "GetFileVersionInfoSizeA");
+    auto read = ModuleFunction<decltype(&GetFileVersionInfoA)>(dll_.get(), "GetFileVersionInfoA");
+    query_ = ModuleFunction<decltype(&VerQueryValueA)>(dll_.get(), "VerQueryValueA");
     if (!size_of || !read || !query_) return;
     char path[MAX_PATH];
     GetModuleFileNameA(nullptr, path, sizeof(path));

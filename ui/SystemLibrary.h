@@ -1,0 +1,14 @@
+#pragma once
+// The one way the program loads a DLL at run time: from the system folder, by
+// its full path. A bare name is looked for in the program's own folder first
+// (for any DLL that is not one of Windows' known DLLs), where whoever can drop
+// a file beside the program, as a web page can in a downloads folder, would
+// have their code run with the user's rights.
+
+#include <windows.h>
+
+#include "ui/Scoped.h"
+
+// The system's DLL `name` (a file name, e.g. L"oleacc.dll"); empty when the
+// system has none or it cannot be loaded.
+UniqueModule LoadSystemLibrary(const wchar_t* name);
