@@ -1,25 +1,69 @@
 #include "ui/CppWebBrowser.h"
 
+#include <array>
+#include <string>
+
 #include "ui/Application.h"
 #include "ui/Exception.h"
 
-void TCppWebBrowser::HandleCreated() {
+struct TCppWebBrowser::TPendingNavigation {
+  std::wstring url;
+  VARIANT arguments[4];
+
+  TPendingNavigation(const wchar_t* given, const std::array<VARIANT*, 4>& optional) : url(given) {
+    for (int i = 0; i < 4; ++i) {
+      VariantInit(&arguments[i]);
+      if (!optional[i] || FAILED(VariantCopy(&arguments[i], optional[i]))) {
+        arguments[i] = EmptyParam();
+      }
+    }
+  }
+  ~TPendingNavigation() {
+    for (VARIANT& argument : arguments) VariantClear(&argument);
+  }
+  TPendingNavigation(const TPendingNavigation&) = delete;
+  TPendingNavigation& operator=(const TPendingNavigation&) = delete;
+};
+
+TCppWebBrowser::TCppWebBrowser(TComponent* owner) : TWinControl(owner) {}
+
+TCppWebBrowser::~TCppWebBrowser() = default;
+
+void TCppWebBrowser::CreateControl() {
+  if (host_.Browser()) return;
   HRESULT result = host_.Create(Handle(), this);
   if (FAILED(result)) throw Exception(ResultText("Cannot create the web browser control", result));
+  if (std::unique_ptr<TPendingNavigation> pending = std::move(pending_)) {
+    VARIANT* a = pending->arguments;
+    host_.Navigate(pending->url.c_str(), &a[0], &a[1], &a[2], &a[3]);
+  }
+}
+
+void TCppWebBrowser::FormShown() { CreateControl(); }
+
+IWebBrowser2* TCppWebBrowser::ControlInterface() {
+  CreateControl();
+  return host_.Browser();
 }
 
 HRESULT TCppWebBrowser::Navigate(const wchar_t* URL, VARIANT* Flags, VARIANT* TargetFrameName,
                                  VARIANT* PostData, VARIANT* Headers) {
-  Handle();
-  return host_.Navigate(URL, Flags, TargetFrameName, PostData, Headers);
+  if (host_.Browser()) return host_.Navigate(URL, Flags, TargetFrameName, PostData, Headers);
+  if (!URL) return E_POINTER;
+  // The latest one counts, as it would with the control there.
+  pending_ = std::make_unique<TPendingNavigation>(
+      URL, std::array<VARIANT*, 4>{Flags, TargetFrameName, PostData, Headers});
+  return S_OK;
 }
 
 void TCppWebBrowser::WndProc(TMessage& message) {
   if (message.Msg == WM_SIZE) host_.Resize(LOWORD(message.LParam), HIWORD(message.LParam));
-  // The control paints everything; nothing of ours may show through.
   if (message.Msg == WM_PAINT) {
     PAINTSTRUCT paint;
-    BeginPaint(Handle(), &paint);
+    HDC dc = BeginPaint(Handle(), &paint);
+    // The control paints everything once it is there; nothing of ours may
+    // show through. Before, the area has the colour it first paints.
+    if (!host_.Browser()) FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_WINDOW));
     EndPaint(Handle(), &paint);
     return;
   }

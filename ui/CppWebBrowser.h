@@ -1,8 +1,14 @@
 #pragma once
 // The browser control: a windowed control holding the system WebBrowser
-// control, created with the control's window and sized to its bounds. It
-// publishes the control's navigation events; an event's pDisp tells the
-// control itself (IsControl) from one of its frames.
+// control, sized to its bounds. The system's control (its engine's libraries
+// are large, and slow to read from disk) is made on first need: once the
+// form has first been painted, or when asked for before that; a navigation
+// asked for earlier waits for it. Until then the area shows the colour the
+// control first paints, so that nothing flashes when it comes. It publishes
+// the control's events; an event's pDisp tells the control itself
+// (IsControl) from one of its frames.
+
+#include <memory>
 
 #include "ui/BrowserHost.h"
 #include "ui/WinControl.h"
@@ -23,12 +29,16 @@ using TWebBrowserClientToHostWindow = TMethod<TObject*, long*, long*>;
 
 class TCppWebBrowser : public TWinControl, private BrowserEvents {
  public:
-  explicit TCppWebBrowser(TComponent* owner) : TWinControl(owner) {}
+  explicit TCppWebBrowser(TComponent* owner);
 
-  // Hands the URL and the optional arguments to the control's navigate.
+  ~TCppWebBrowser() override;
+
+  // Hands the URL and the optional arguments to the control's navigate; kept
+  // for the control when it does not exist yet (the result is then S_OK).
   HRESULT Navigate(const wchar_t* URL, VARIANT* Flags, VARIANT* TargetFrameName, VARIANT* PostData,
                    VARIANT* Headers);
-  IWebBrowser2* ControlInterface() const { return host_.Browser(); }
+  // The system's control, made now if it is not there yet.
+  IWebBrowser2* ControlInterface();
   bool IsControl(IDispatch* pDisp) const { return host_.IsControl(pDisp); }
 
   TWebBrowserBeforeNavigate2 OnBeforeNavigate2;
@@ -42,8 +52,7 @@ class TCppWebBrowser : public TWinControl, private BrowserEvents {
   TWebBrowserClientToHostWindow OnClientToHostWindow;
 
  protected:
-  // Throws Exception with the failing result when the control cannot be made.
-  void HandleCreated() override;
+  void FormShown() override;
   void WndProc(TMessage& message) override;
   bool PreTranslateMessage(MSG& msg) override;
 
@@ -68,6 +77,13 @@ class TCppWebBrowser : public TWinControl, private BrowserEvents {
   void ClientToHostWindow(long* CX, long* CY) override;
   template <class Event, class... Args>
   void Fire(const Event& event, Args... args);
+  // Makes the system's control and hands it the navigation that waits for
+  // it; throws Exception with the failing result when it cannot be made.
+  void CreateControl();
 
   BrowserHost host_;
+  // A navigation asked for before the control existed: its URL and its four
+  // optional arguments, as given.
+  struct TPendingNavigation;
+  std::unique_ptr<TPendingNavigation> pending_;
 };

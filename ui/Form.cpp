@@ -53,6 +53,17 @@ void TForm::Show() {
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
   SetForegroundWindow(window);
+  if (shown_) return;
+  shown_ = true;
+  // The paint goes to the screen now, not when the thread next waits: the
+  // frame is seen while the controls make what they left for later.
+  GdiFlush();
+  try {
+    NotifyFormShown();
+  } catch (...) {
+    SetVisible(false);
+    throw;
+  }
 }
 
 void TForm::Close() {

@@ -29,6 +29,9 @@ class TForm : public TWinControl {
 
   TNotifyEvent OnDestroy;
 
+  // Shows and paints the form; the first time, once that has reached the
+  // screen, its controls' FormShown follows. When that throws, the form
+  // leaves the screen before the exception goes on.
   void Show();
   // A form made visible gets its window then and there.
   void SetVisible(bool visible) override;
@@ -53,4 +56,5 @@ class TForm : public TWinControl {
 
  private:
   AnsiString caption_;
+  bool shown_ = false;
 };

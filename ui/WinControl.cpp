@@ -274,6 +274,13 @@ void TWinControl::RemoveControl(TControl* control) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
 }
 
+void TWinControl::NotifyFormShown() {
+  FormShown();
+  for (TControl* child : controls_) {
+    if (auto* windowed = dynamic_cast<TWinControl*>(child)) windowed->NotifyFormShown();
+  }
+}
+
 void TWinControl::HintChanged() { UpdateHintTool(); }
 
 void TWinControl::UpdateHintTool() {

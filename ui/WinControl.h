@@ -52,6 +52,9 @@ class TWinControl : public TControl {
   // The control of one of the layer's windows, or null.
   static TWinControl* FromHandle(HWND window);
 
+  // FormShown for this control and every windowed control inside it.
+  void NotifyFormShown();
+
   // Kept by TControl::SetParent.
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
@@ -66,6 +69,10 @@ class TWinControl : public TControl {
   virtual void CreateParams(TCreateParams& params);
   // Runs once the window exists, before the windowed children are created.
   virtual void HandleCreated() {}
+  // Runs once, right after the form holding the control has first been
+  // painted on the screen: for what the form's first sight need not wait for.
+  // What it throws leaves the form off the screen.
+  virtual void FormShown() {}
 
   // A control's chance to handle a keyboard message before it is translated
   // and dispatched (an embedded control's accelerators).

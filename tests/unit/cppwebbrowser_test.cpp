@@ -1,62 +1,87 @@
-// The browser control's failure: when the system's control cannot be made,
-// making the window throws the layer's exception with the failing result in
-// it, which reaches whoever made the form (the entry point shows it).
+// The browser control made on first need: a form with one shows first, its
+// area in the colour the control first paints, and the control comes right
+// after the form's first paint and takes the navigation asked for before it
+// existed. (A system without the control: browser_unavailable_test.)
 
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <exdisp.h>
 
-#include <cstdio>
 #include <string>
+#include <vector>
 
+#include "tests/support/ApplicationEnvironment.h"
+#include "tests/support/LayerScreen.h"
 #include "tests/support/LayerTest.h"
+#include "tests/support/MessagePump.h"
 #include "ui/ComPtr.h"
 #include "ui/CppWebBrowser.h"
 #include "ui/Exception.h"
 #include "ui/Form.h"
+#include "ui/Scoped.h"
 
 namespace {
 
-struct Outcome {
-  HRESULT direct = S_OK;  // what the system answers when asked for the control
-  bool thrown = false;
-  std::string message;
+// A form of 300 x 200 whose whole client area is a browser control.
+struct BrowserForm {
+  BrowserForm() : form(Make<TForm>()), browser(new TCppWebBrowser(form.get())) {
+    form->SetBounds(150, 150, 300, 200);
+    browser->SetBounds(0, 0, 300, 200);
+    browser->SetParent(form.get());
+  }
+  // The system's control's window inside ours, if it is there.
+  HWND ControlWindow() const { return GetWindow(browser->Handle(), GW_CHILD); }
+
+  Owned<TForm> form;
+  TCppWebBrowser* browser;
 };
 
-// A thread that never set up COM: there the control cannot be made.
-DWORD WINAPI MakeBrowserWithoutCom(void* parameter) {
-  auto* outcome = static_cast<Outcome*>(parameter);
-  {
-    ComPtr<IUnknown> control;
-    outcome->direct = CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER,
-                                       IID_PPV_ARGS(control.put()));
+class Navigations {
+ public:
+  void Before(TObject*, IDispatch*, VARIANT* URL, VARIANT*, VARIANT*, VARIANT*, VARIANT*,
+              VARIANT_BOOL* Cancel) {
+    urls.push_back(URL && URL->vt == VT_BSTR ? URL->bstrVal : L"");
+    *Cancel = VARIANT_TRUE;  // nothing needs to leave the machine
   }
-  auto form = Make<TForm>();
-  auto* browser = new TCppWebBrowser(form.get());
-  browser->SetBounds(0, 0, 100, 80);
-  browser->SetParent(form.get());
-  try {
-    form->Handle();
-  } catch (Exception& error) {
-    outcome->thrown = true;
-    outcome->message = error.Message.str();
-  }
-  return 0;
+  std::vector<std::wstring> urls;
+};
+
+TEST(CppWebBrowser, TheControlComesRightAfterTheFormsFirstPaintAndTakesTheWaitingNavigation) {
+  BrowserForm made;
+  Navigations seen;
+  made.browser->OnBeforeNavigate2 = TWebBrowserBeforeNavigate2(&seen, &Navigations::Before);
+  HWND window = made.form->Handle();
+  EXPECT_EQ(
+      made.browser->Navigate(L"http://murava.example/first", nullptr, nullptr, nullptr, nullptr),
+      S_OK);
+  EXPECT_EQ(made.browser->Navigate(L"http://murava.example/client.aspx", nullptr, nullptr, nullptr,
+                                   nullptr),
+            S_OK);
+  EXPECT_FALSE(made.ControlWindow()) << "made before the form was shown";
+  EXPECT_TRUE(seen.urls.empty());
+
+  // What the area shows until the control paints: the colour it paints first.
+  ShowWindow(window, SW_SHOWNOACTIVATE);
+  UpdateWindow(window);
+  ASSERT_TRUE(PumpUntil([&] { return ShownAndPainted(window); }));
+  EXPECT_FALSE(made.ControlWindow());
+  const ScreenCapture area = CaptureWindow(made.browser->Handle());
+  ASSERT_GT(area.width, 0);
+  EXPECT_EQ(area.At(area.width / 2, area.height / 2), GetSysColor(COLOR_WINDOW));
+
+  made.form->Show();
+  EXPECT_TRUE(IsWindow(made.ControlWindow()));
+  // The latest navigation asked for, and only that one.
+  EXPECT_EQ(seen.urls, std::vector<std::wstring>{L"http://murava.example/client.aspx"});
 }
 
-TEST(CppWebBrowser, AControlThatCannotBeMadeThrowsWithTheFailingResult) {
-  Outcome outcome;
-  HANDLE thread = CreateThread(nullptr, 0, &MakeBrowserWithoutCom, &outcome, 0, nullptr);
-  ASSERT_TRUE(thread);
-  WaitForSingleObject(thread, 30000);
-  CloseHandle(thread);
-
-  ASSERT_TRUE(FAILED(outcome.direct));
-  ASSERT_TRUE(outcome.thrown);
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(outcome.direct));
-  EXPECT_NE(outcome.message.find(hex), std::string::npos) << outcome.message;
-  EXPECT_NE(outcome.message.find("web browser"), std::string::npos) << outcome.message;
+TEST(CppWebBrowser, AskingForTheControlMakesItAtOnce) {
+  BrowserForm made;
+  made.form->Handle();
+  ASSERT_TRUE(made.browser->ControlInterface());
+  EXPECT_TRUE(IsWindow(made.ControlWindow()));
+  made.form->Show();  // and nothing more when the form shows
+  EXPECT_TRUE(IsWindow(made.ControlWindow()));
 }
 
 }  // namespace
