@@ -92,15 +92,21 @@ for round in $(seq 1 "$runs"); do
   done
 done
 
-# The start taken apart: the program's steps beside the bare browser's.
+# The start taken apart: the program's steps beside the bare browser's. Its
+# start page answers, as the launcher's proxy answers the measured runs.
+page_port=$(free_port)
+python3 "$root/bench/page_server.py" "$page_port" &
+page_server=$!
 profile=$build/bench/profile.jsonl
 : >"$profile"
 echo "bench: profiling the start" >&2
 for round in $(seq 1 5); do
   for mode in --bare "" --wic-first; do
-    wine "$build/bench/startup_profile.exe" ${mode:+"$mode"} 2>/dev/null | tr -d '\r' >>"$profile" || true
+    http_proxy=http://127.0.0.1:$page_port wine "$build/bench/startup_profile.exe" \
+      ${mode:+"$mode"} 2>/dev/null | tr -d '\r' >>"$profile" || true
   done
 done
+kill "$page_server" 2>/dev/null || true
 
 machine=$(mktemp)
 {

@@ -78,11 +78,20 @@ class Steps {
   double totalWall_ = 0, totalCpu_ = 0;
 };
 
-// The program's main form, its constructor's steps timed one by one.
+// The program's main form, its constructor's steps timed one by one. Its
+// Show paints the frame and then, from inside, lets its controls make what
+// waited for that (the browser control, which then navigates): the form is
+// told first, which ends the step "show" there.
 class TProfiledForm : public TFormMain {
  public:
   static Steps* timer;
   explicit TProfiledForm(TComponent* owner) : TFormMain(owner, &TimeStep) {}
+
+ protected:
+  void FormShown() override {
+    timer->Time("show", [] {});
+    TFormMain::FormShown();
+  }
 
  private:
   static void TimeStep(TFormMain& form, const TNamedStep& step) {
@@ -167,10 +176,9 @@ void ProfileProgram(Steps& steps, const Options& options) {
     DeleteFileA((folder + "\\MURAVA\xb5\xe7\xcc\xa8.lnk").c_str());
     RemoveDirectoryA(folder.c_str());
   }
-  steps.Time("show", [&] {
-    form->Show();
-    ShowWindow(Application->Handle(), SW_SHOWNOACTIVATE);
-  });
+  // "show", then the rest of Show: "browser".
+  steps.Time("browser", [&] { form->Show(); });
+  steps.Time("taskbar_window", [] { ShowWindow(Application->Handle(), SW_SHOWNOACTIVATE); });
   steps.Time("first_paint", [] { Application->ProcessMessages(); });
   steps.Total();
 }

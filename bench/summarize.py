@@ -69,14 +69,17 @@ def verdict(met):
 PROFILE_ROWS = [
     ("DLL search confined to the system folder", [], ["dll_search"], "program"),
     ("OLE (program: and the common controls)", ["ole"], ["ole_and_common_controls"], "program"),
-    ("windows, browser control (program: the form definition: its windows and the control, "
-     "pictures, fonts, layout)", ["frame", "browser"], ["form_definition"], "program"),
+    ("windows (program: the form definition: its windows, pictures, fonts, layout)", ["frame"],
+     ["form_definition"], "program"),
     ("caption-less controller", [], ["caption_controller"], "program"),
-    ("Navigate", ["navigate"], ["navigate"], "program"),
     ("desktop shortcut check", [], ["shortcut_check"], "program"),
-    ("show", ["show"], ["show"], "program"),
+    ("show (program: and the frame's first paint)", ["show"], ["show"], "program"),
     ("… of which the title picture's decode (WIC's first use; a JPEG is decoded at its first "
      "paint)", [], ["wic_first_picture"], "wic-first"),
+    ("browser control and Navigate (program: after the frame's first paint; Navigate "
+     "is kept for the control until then)", ["browser", "navigate"], ["navigate", "browser"],
+     "program"),
+    ("taskbar window", [], ["taskbar_window"], "program"),
     ("first paint (messages until idle)", ["first_paint"], ["first_paint"], "program"),
     ("all steps", ["steps"], ["steps"], "program"),
 ]
@@ -103,10 +106,11 @@ def profile_table(path):
     rows = ["## Where the start goes", "",
             "`startup_profile.exe` runs each start step by step with the program's own code and "
             "resources (`--bare`: the bare browser's steps). UI-thread CPU ms (elapsed ms), "
-            f"medians of {counts} runs. The window is visible part-way through `show`: the "
-            "program's show then paints the form at once, the bare browser's leaves its paint to "
-            "the next row. What Wine does before WinMain (loading the exe and its DLLs) is not "
-            "here, only in the table's CPU row.",
+            f"medians of {counts} runs. The window is visible part-way through `show`. The "
+            "bare browser makes its control and navigates before it shows its window, and "
+            "leaves its paint to the last row; the program shows and paints its frame first, "
+            "then makes the control and hands it the start page. What Wine does before WinMain "
+            "(loading the exe and its DLLs) is not here, only in the table's CPU row.",
             "", "| step | bare browser | program |", "|---|---|---|"]
     for title, bare, program, mode in PROFILE_ROWS:
         rows.append(f"| {title} | {text('bare', bare)} | {text(mode, program)} |")
