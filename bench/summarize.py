@@ -157,8 +157,8 @@ def main():
         p, b = program(key), browser(key)
         return None if p is None or b is None else p[0] <= limit(b[0])
 
-    measured("start → main window visible (ms)", "visible_ms", 0, "≤ 1.10 × bare browser",
-             within("visible_ms", lambda b: 1.10 * b))
+    measured("start → main window visible (ms)", "visible_ms", 0, "≤ 0.80 × bare browser",
+             within("visible_ms", lambda b: 0.80 * b))
     measured("start → start page requested (ms)", "request_ms", 0, "≤ 1.10 × bare browser",
              within("request_ms", lambda b: 1.10 * b))
     measured("CPU time from start to visible (ms)", "cpu_to_visible_ms", 0, "", None)
