@@ -8,7 +8,7 @@
 
 #include "bench/BareFrame.h"
 #include "bench/StartPage.h"
-#include "ui/BrowserHost.h"
+#include "ui/browser/BrowserHost.h"
 
 namespace {
 

@@ -34,9 +34,9 @@
 #include "bench/launcher/Clock.h"
 #include "bench/launcher/Json.h"
 #include "bench/launcher/LinuxProc.h"
-#include "ui/Application.h"
-#include "ui/BrowserHost.h"
-#include "ui/Picture.h"
+#include "ui/components/Application.h"
+#include "ui/browser/BrowserHost.h"
+#include "ui/graphics/Picture.h"
 
 namespace {
 

@@ -1,8 +1,11 @@
 # Compiler and linker settings shared by every Windows target of the tree.
 
-# Windows XP and later; the ANSI APIs throughout, the texts being 8-bit.
+# Windows XP and later. Every text goes to Windows as UTF-16 (the program's
+# 8-bit texts are converted at each call, ui/text/CodePage.h): UNICODE makes a
+# bare text function the wide one, so that an 8-bit string handed to it does
+# not compile.
 add_compile_definitions(WINVER=0x0501 _WIN32_WINNT=0x0501 _WIN32_IE=0x0600 NOMINMAX
-                        WIN32_LEAN_AND_MEAN)
+                        WIN32_LEAN_AND_MEAN UNICODE _UNICODE)
 
 # The program's 8-bit texts are code page 936 bytes; sources are UTF-8. GB18030 gives
 # the same bytes for every code page 936 character and, unlike CP936, can also

@@ -1,32 +1,42 @@
 #include "bench/launcher/ChildProcess.h"
 
-#include <cstring>
+#include <cwchar>
 
 #include "bench/launcher/Clock.h"
 
 namespace {
 
-bool SameName(const std::string& entry, const std::string& other) {
-  size_t a = entry.find('=', 1), b = other.find('=', 1);
-  return a == b && a != std::string::npos && _strnicmp(entry.c_str(), other.c_str(), a) == 0;
+bool SameName(const std::wstring& entry, const std::wstring& other) {
+  size_t a = entry.find(L'=', 1), b = other.find(L'=', 1);
+  return a == b && a != std::wstring::npos && _wcsnicmp(entry.c_str(), other.c_str(), a) == 0;
 }
 
-// The launcher's environment with `extra` set, as CreateProcess's block.
-std::string EnvironmentBlock(const std::vector<std::string>& extra) {
-  std::vector<std::string> entries;
-  if (char* inherited = GetEnvironmentStringsA()) {
-    for (const char* entry = inherited; *entry; entry += std::strlen(entry) + 1) {
+std::wstring Wide(const std::string& text) {
+  std::wstring wide(text.size() + 1, L'\0');
+  int length =
+      MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+  wide.resize(length > 0 ? static_cast<size_t>(length - 1) : 0);
+  return wide;
+}
+
+// The launcher's environment with `extra` set, as CreateProcess's block
+// (UTF-16, CREATE_UNICODE_ENVIRONMENT).
+std::wstring EnvironmentBlock(const std::vector<std::string>& extra) {
+  std::vector<std::wstring> entries;
+  if (wchar_t* inherited = GetEnvironmentStringsW()) {
+    for (const wchar_t* entry = inherited; *entry; entry += std::wcslen(entry) + 1) {
       entries.emplace_back(entry);
     }
-    FreeEnvironmentStringsA(inherited);
+    FreeEnvironmentStringsW(inherited);
   }
   for (const std::string& wanted : extra) {
-    std::erase_if(entries, [&](const std::string& entry) { return SameName(entry, wanted); });
-    entries.push_back(wanted);
+    const std::wstring wide = Wide(wanted);
+    std::erase_if(entries, [&](const std::wstring& entry) { return SameName(entry, wide); });
+    entries.push_back(wide);
   }
-  std::string block;
-  for (const std::string& entry : entries) block += entry + '\0';
-  return block + '\0';
+  std::wstring block;
+  for (const std::wstring& entry : entries) block += entry + L'\0';
+  return block + L'\0';
 }
 
 struct WindowSearch {
@@ -50,16 +60,17 @@ BOOL CALLBACK CheckWindow(HWND window, LPARAM param) {
 
 bool ChildProcess::Start(const std::string& exe, const std::vector<std::string>& extra,
                          DWORD* error) {
-  size_t slash = exe.find_last_of("\\/");
-  std::string folder = slash == std::string::npos ? std::string() : exe.substr(0, slash);
-  std::string commandLine = "\"" + exe + "\"";
-  std::string environment = EnvironmentBlock(extra);
-  STARTUPINFOA startup{};
+  const std::wstring path = Wide(exe);
+  size_t slash = path.find_last_of(L"\\/");
+  std::wstring folder = slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+  std::wstring commandLine = L"\"" + path + L"\"";
+  std::wstring environment = EnvironmentBlock(extra);
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  if (!CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                      environment.data(), folder.empty() ? nullptr : folder.c_str(), &startup,
-                      &started)) {
+  if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                      CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                      folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {
     *error = GetLastError();
     return false;
   }
@@ -86,7 +97,7 @@ HWND ChildProcess::WaitForMainWindow(DWORD timeoutMs) const {
 
 bool ChildProcess::Close(HWND window, DWORD graceMs) {
   if (!Running()) return true;
-  if (window) PostMessageA(window, WM_CLOSE, 0, 0);
+  if (window) PostMessageW(window, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(process_.get(), graceMs) == WAIT_OBJECT_0) return true;
   TerminateProcess(process_.get(), 1);
   WaitForSingleObject(process_.get(), 5000);

@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "ui/Scoped.h"
+#include "ui/win/Scoped.h"
 
 using UniqueKernelHandle = UniqueHandle<HANDLE, CloseHandle>;
 

@@ -6,7 +6,7 @@
 # controls, which the manifest binds to the system's side-by-side assembly.
 # Any other DLL (windowscodecs, uxtheme, version, urlmon, imm32, ...) would be
 # looked for in the program's folder first: the program loads it at run time
-# from the system folder instead (ui/SystemLibrary.h). None of the compiler's
+# from the system folder instead (ui/win/SystemLibrary.h). None of the compiler's
 # runtime either (libstdc++, libgcc, winpthread): it is linked in statically.
 set -euo pipefail
 # The tools' messages are parsed: untranslated, whatever the caller's language.

@@ -3,7 +3,7 @@
 # makes from Python's codecs.
 set -euo pipefail
 source_dir=${RADIO_SOURCE_DIR:?}
-if ! python3 "$source_dir/ui/make_gb18030_tables.py" | diff -u "$source_dir/ui/Gb18030Tables.h" -; then
-  echo "ui/Gb18030Tables.h differs from what ui/make_gb18030_tables.py makes" >&2
+if ! python3 "$source_dir/ui/text/make_gb18030_tables.py" | diff -u "$source_dir/ui/text/Gb18030Tables.h" -; then
+  echo "ui/text/Gb18030Tables.h differs from what ui/text/make_gb18030_tables.py makes" >&2
   exit 1
 fi

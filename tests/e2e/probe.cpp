@@ -9,7 +9,7 @@
 //   probe gui <hwnd>              the input state of the window's thread (capture, move loop)
 //   probe codepage                the system's ANSI code page
 //   probe syscommand <hwnd> <minimize|maximize|restore>   sends WM_SYSCOMMAND
-//   probe show <hwnd> <maximize|restore>   ShowWindow from another program
+//   probe show <hwnd> <minimize|maximize|restore>   ShowWindow from another program
 //   probe foreground              the foreground window
 //   probe modules <pid>           the DLLs loaded in a process (a Windows pid)
 //   probe accessible <hwnd>       the client area as a screen reader reads it
@@ -34,10 +34,10 @@
 #include <map>
 #include <string>
 
-#include "ui/ComInit.h"
-#include "ui/ComPtr.h"
-#include "ui/ModuleFunction.h"
-#include "ui/Scoped.h"
+#include "ui/win/ComInit.h"
+#include "ui/win/ComPtr.h"
+#include "ui/win/ModuleFunction.h"
+#include "ui/win/Scoped.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ std::map<DWORD, std::string> ProcessNames() {
   entry.dwSize = sizeof entry;
   for (BOOL more = Process32First(snapshot.get(), &entry); more;
        more = Process32Next(snapshot.get(), &entry)) {
-    names[entry.th32ProcessID] = entry.szExeFile;
+    names[entry.th32ProcessID] = WideToUtf8(entry.szExeFile);
   }
   return names;
 }
@@ -186,9 +186,8 @@ BOOL CALLBACK AddWindow(HWND window, LPARAM param) {
   GetClientRect(window, &client);
   MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
   if (list.json.size() > 1) list.json += ",\n ";
-  list.json += "{" + Common(window) + ", \"pid\": " + Number(pid) +
-               ", \"exe\": " + Quoted(ToUtf8(exe)) + ", \"rect\": " + Rect(rect) +
-               ", \"client\": " + Rect(client) +
+  list.json += "{" + Common(window) + ", \"pid\": " + Number(pid) + ", \"exe\": " + Quoted(exe) +
+               ", \"rect\": " + Rect(rect) + ", \"client\": " + Rect(client) +
                ", \"iconic\": " + (IsIconic(window) ? "true" : "false") +
                ", \"owner\": " + Handle(GetWindow(window, GW_OWNER)) +
                ", \"children\": " + Children(window) + "}";
@@ -325,9 +324,12 @@ int SysCommand(const char* hwnd, const std::string& command) {
 }
 
 int Show(const char* hwnd, const std::string& how) {
+  const std::map<std::string, int> commands = {
+      {"minimize", SW_MINIMIZE}, {"maximize", SW_MAXIMIZE}, {"restore", SW_RESTORE}};
   HWND window = ParseHandle(hwnd);
-  if (!IsWindow(window) || (how != "maximize" && how != "restore")) return 2;
-  ShowWindow(window, how == "maximize" ? SW_MAXIMIZE : SW_RESTORE);
+  auto found = commands.find(how);
+  if (!IsWindow(window) || found == commands.end()) return 2;
+  ShowWindow(window, found->second);
   std::printf("{\"shown\": %s}\n", Handle(window).c_str());
   return 0;
 }
@@ -345,7 +347,7 @@ int Modules(const char* pid) {
   for (BOOL more = Module32First(snapshot.get(), &entry); more;
        more = Module32Next(snapshot.get(), &entry)) {
     if (json.size() > 1) json += ", ";
-    json += Quoted(ToUtf8(entry.szModule));
+    json += Quoted(WideToUtf8(entry.szModule));
   }
   std::printf("%s]\n", json.c_str());
   return 0;

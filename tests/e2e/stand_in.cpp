@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "ui/Scoped.h"
+#include "ui/win/Scoped.h"
 
 namespace {
 

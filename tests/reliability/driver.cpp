@@ -20,7 +20,7 @@
 #include <cstring>
 #include <string>
 
-#include "ui/ModuleFunction.h"
+#include "ui/win/ModuleFunction.h"
 
 namespace {
 

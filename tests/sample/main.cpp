@@ -8,13 +8,13 @@
 #include <string>
 
 #include "nocaption/NoCaptionForm.h"
-#include "ui/Application.h"
-#include "ui/EzRgnBtn.h"
-#include "ui/Form.h"
-#include "ui/FormReader.h"
-#include "ui/Image.h"
-#include "ui/Label.h"
-#include "ui/Panel.h"
+#include "ui/components/Application.h"
+#include "ui/controls/EzRgnBtn.h"
+#include "ui/components/Form.h"
+#include "ui/forms/FormReader.h"
+#include "ui/controls/Image.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/Panel.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/Application.h"
+#include "ui/components/Application.h"
 
 class ApplicationEnvironment : public testing::Environment {
  public:

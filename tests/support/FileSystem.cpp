@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "ui/CodePage.h"
+#include "ui/text/CodePage.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/AnsiString.h"
+#include "ui/text/AnsiString.h"
 
 bool IsFile(const AnsiString& path);
 bool IsFolder(const AnsiString& path);

@@ -6,7 +6,7 @@
 
 #include "tests/support/LayerTest.h"
 #include "tests/support/MessagePump.h"
-#include "ui/FileUtils.h"
+#include "ui/win/FileUtils.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <wincodec.h>
 
-#include "ui/ComInit.h"
-#include "ui/ComPtr.h"
-#include "ui/Exception.h"
-#include "ui/FileUtils.h"
-#include "ui/Scoped.h"
-#include "ui/CodePage.h"
+#include "ui/win/ComInit.h"
+#include "ui/win/ComPtr.h"
+#include "ui/components/Exception.h"
+#include "ui/win/FileUtils.h"
+#include "ui/win/Scoped.h"
+#include "ui/text/CodePage.h"
 
 namespace {
 

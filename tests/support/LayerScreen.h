@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Picture.h"
+#include "ui/graphics/Picture.h"
 
 // A rectangle of the screen, 0x00RRGGBB per pixel, rows top-down.
 struct ScreenCapture {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/Application.h"
-#include "ui/Component.h"
+#include "ui/components/Application.h"
+#include "ui/components/Component.h"
 
 struct FreeObject {
   void operator()(TObject* object) const { Free(object); }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ui/Application.h"
-#include "ui/Scoped.h"
+#include "ui/components/Application.h"
+#include "ui/win/Scoped.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "ui/WinControl.h"
+#include "ui/components/WinControl.h"
 
 class MessageRecorder {
  public:

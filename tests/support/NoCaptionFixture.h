@@ -7,8 +7,8 @@
 
 #include <ostream>
 
-#include "ui/Form.h"
-#include "ui/Panel.h"
+#include "ui/components/Form.h"
+#include "ui/controls/Panel.h"
 
 namespace nocaption_test {
 

@@ -9,9 +9,9 @@
 #include <oleacc.h>
 
 #include "tests/support/LayerTest.h"
-#include "ui/EzRgnBtn.h"
-#include "ui/Form.h"
-#include "ui/SystemLibrary.h"
+#include "ui/controls/EzRgnBtn.h"
+#include "ui/components/Form.h"
+#include "ui/win/SystemLibrary.h"
 
 namespace {
 

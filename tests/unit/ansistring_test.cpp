@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/AnsiString.h"
+#include "ui/text/AnsiString.h"
 
 TEST(AnsiString, SubStringIsOneBasedAndClipped) {
   AnsiString s("abcdef");

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "tests/support/LayerTest.h"
-#include "ui/Application.h"
-#include "ui/EzRgnBtn.h"
-#include "ui/Exception.h"
-#include "ui/Form.h"
+#include "ui/components/Application.h"
+#include "ui/controls/EzRgnBtn.h"
+#include "ui/components/Exception.h"
+#include "ui/components/Form.h"
 
 namespace {
 

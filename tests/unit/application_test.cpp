@@ -13,11 +13,11 @@
 #include "tests/support/LayerTest.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/MessageRecorder.h"
-#include "ui/Application.h"
-#include "ui/CodePage.h"
-#include "ui/EzRgnBtn.h"
-#include "ui/Exception.h"
-#include "ui/Form.h"
+#include "ui/components/Application.h"
+#include "ui/text/CodePage.h"
+#include "ui/controls/EzRgnBtn.h"
+#include "ui/components/Exception.h"
+#include "ui/components/Form.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "tests/support/MessagePump.h"
-#include "ui/BrowserHost.h"
-#include "ui/ComPtr.h"
-#include "ui/CppWebBrowser.h"
-#include "ui/Scoped.h"
+#include "ui/browser/BrowserHost.h"
+#include "ui/win/ComPtr.h"
+#include "ui/controls/CppWebBrowser.h"
+#include "ui/win/Scoped.h"
 
 namespace {
 

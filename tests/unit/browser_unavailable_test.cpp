@@ -13,10 +13,10 @@
 
 #include "tests/support/ApplicationEnvironment.h"
 #include "tests/support/LayerTest.h"
-#include "ui/ComPtr.h"
-#include "ui/CppWebBrowser.h"
-#include "ui/Exception.h"
-#include "ui/Form.h"
+#include "ui/win/ComPtr.h"
+#include "ui/controls/CppWebBrowser.h"
+#include "ui/components/Exception.h"
+#include "ui/components/Form.h"
 
 namespace {
 

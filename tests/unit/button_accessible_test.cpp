@@ -12,11 +12,11 @@
 #include "tests/support/LayerScreen.h"
 #include "tests/support/LayerTest.h"
 #include "tests/support/MessagePump.h"
-#include "ui/ComInit.h"
-#include "ui/ComPtr.h"
-#include "ui/EzRgnBtn.h"
-#include "ui/Form.h"
-#include "ui/Panel.h"
+#include "ui/win/ComInit.h"
+#include "ui/win/ComPtr.h"
+#include "ui/controls/EzRgnBtn.h"
+#include "ui/components/Form.h"
+#include "ui/controls/Panel.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "ui/CodePage.h"
+#include "ui/text/CodePage.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "tests/support/LayerScreen.h"
 #include "tests/support/LayerTest.h"
 #include "tests/support/MessagePump.h"
-#include "ui/ComPtr.h"
-#include "ui/CppWebBrowser.h"
-#include "ui/Exception.h"
-#include "ui/Form.h"
-#include "ui/Scoped.h"
+#include "ui/win/ComPtr.h"
+#include "ui/controls/CppWebBrowser.h"
+#include "ui/components/Exception.h"
+#include "ui/components/Form.h"
+#include "ui/win/Scoped.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "app/CreateShortcut.h"
 #include "tests/support/FileSystem.h"
-#include "ui/ComPtr.h"
-#include "ui/CodePage.h"
+#include "ui/win/ComPtr.h"
+#include "ui/text/CodePage.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <mshtmhst.h>
 
-#include "ui/EngineUi.h"
+#include "ui/browser/EngineUi.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "app/Entry.h"
 #include "tests/support/LayerTest.h"
-#include "ui/Application.h"
-#include "ui/Form.h"
+#include "ui/components/Application.h"
+#include "ui/components/Form.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "app/Entry.h"
 #include "tests/support/LayerTest.h"
-#include "ui/Application.h"
-#include "ui/Exception.h"
+#include "ui/components/Application.h"
+#include "ui/components/Exception.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "tests/support/LayerTest.h"
 #include "tests/support/MessagePump.h"
 #include "tests/support/MessageRecorder.h"
-#include "ui/EzRgnBtn.h"
-#include "ui/Form.h"
-#include "ui/Panel.h"
+#include "ui/controls/EzRgnBtn.h"
+#include "ui/components/Form.h"
+#include "ui/controls/Panel.h"
 
 namespace {
 

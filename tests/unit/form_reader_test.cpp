@@ -16,13 +16,13 @@
 #include "tests/support/LayerScreen.h"
 #include "tests/support/LayerTest.h"
 #include "tests/support/MessagePump.h"
-#include "ui/EzRgnBtn.h"
-#include "ui/Exception.h"
-#include "ui/FormReader.h"
-#include "ui/Image.h"
-#include "ui/Label.h"
-#include "ui/Panel.h"
-#include "ui/Scoped.h"
+#include "ui/controls/EzRgnBtn.h"
+#include "ui/components/Exception.h"
+#include "ui/forms/FormReader.h"
+#include "ui/controls/Image.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/Panel.h"
+#include "ui/win/Scoped.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/support/LayerTest.h"
-#include "ui/Application.h"
+#include "ui/components/Application.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Method.h"
+#include "ui/components/Method.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "tests/support/ApplicationEnvironment.h"
 #include "tests/support/LayerTest.h"
 #include "tests/support/MessagePump.h"
-#include "ui/Application.h"
-#include "ui/ComPtr.h"
-#include "ui/Scoped.h"
+#include "ui/components/Application.h"
+#include "ui/win/ComPtr.h"
+#include "ui/win/Scoped.h"
 
 namespace {
 

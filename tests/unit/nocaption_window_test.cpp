@@ -12,7 +12,7 @@
 #include "tests/support/LayerTest.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/NoCaptionFixture.h"
-#include "ui/Application.h"
+#include "ui/components/Application.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "tests/support/LayerScreen.h"
 #include "tests/support/LayerTest.h"
 #include "tests/support/MessagePump.h"
-#include "ui/Application.h"
-#include "ui/Form.h"
+#include "ui/components/Application.h"
+#include "ui/components/Form.h"
 
 namespace {
 

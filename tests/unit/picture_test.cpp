@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/Exception.h"
-#include "ui/Picture.h"
-#include "ui/Scoped.h"
+#include "ui/components/Exception.h"
+#include "ui/graphics/Picture.h"
+#include "ui/win/Scoped.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "src/PlusFile.h"
+#include "app/PlusFile.h"
 #include "tests/support/FileSystem.h"
-#include "ui/CodePage.h"
-#include "ui/FileUtils.h"
+#include "ui/text/CodePage.h"
+#include "ui/win/FileUtils.h"
 
 namespace {
 

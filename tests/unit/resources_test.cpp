@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "ui/ModuleFunction.h"
-#include "ui/Scoped.h"
-#include "ui/SystemLibrary.h"
+#include "ui/win/ModuleFunction.h"
+#include "ui/win/Scoped.h"
+#include "ui/win/SystemLibrary.h"
 
 // The resources are linked into this test exe exactly as into the program, so the module's
 // own resource section is what the program will load at run time.
@@ -19,8 +19,8 @@ namespace {
 
 using UniqueIcon = UniqueHandle<HICON, DestroyIcon>;
 
-std::string_view Resource(const char* name, const char* type) {
-  HRSRC found = FindResourceA(nullptr, name, type);
+std::string_view Resource(const wchar_t* name, const wchar_t* type) {
+  HRSRC found = FindResourceW(nullptr, name, type);
   if (!found) return {};
   HGLOBAL loaded = LoadResource(nullptr, found);
   return {static_cast<const char*>(LockResource(loaded)), SizeofResource(nullptr, found)};
@@ -103,7 +103,8 @@ void ExpectJpeg(std::string_view data, const Picture& picture) {
 
 TEST_P(PictureResource, HasItsFormatSizeAndDepth) {
   const Picture& picture = GetParam();
-  std::string_view data = Resource(picture.name, RT_RCDATA);
+  const std::string ascii = picture.name;  // resource names are ASCII
+  std::string_view data = Resource(std::wstring(ascii.begin(), ascii.end()).c_str(), RT_RCDATA);
   ASSERT_FALSE(data.empty()) << "RCDATA " << picture.name << " missing";
   if (picture.format == Format::kBmp)
     ExpectBmp(data, picture);
@@ -136,7 +137,7 @@ struct GroupIconEntry {
 #pragma pack(pop)
 
 TEST(IconResource, HoldsExactly48And32PixelImagesWithAlpha) {
-  std::string_view group = Resource("MAINICON", RT_GROUP_ICON);
+  std::string_view group = Resource(L"MAINICON", RT_GROUP_ICON);
   ASSERT_GE(group.size(), 6u) << "icon group MAINICON missing";
   const WORD count = ReadAt<WORD>(group, 4);
   ASSERT_EQ(count, 2);
@@ -150,7 +151,7 @@ TEST(IconResource, HoldsExactly48And32PixelImagesWithAlpha) {
     EXPECT_EQ(entry.height, entry.width);
     EXPECT_EQ(entry.bits, 32);
     // The image itself must be a DIB (XP cannot read PNG entries) of the same size and depth.
-    std::string_view image = Resource(MAKEINTRESOURCEA(entry.id), RT_ICON);
+    std::string_view image = Resource(MAKEINTRESOURCEW(entry.id), RT_ICON);
     ASSERT_GE(image.size(), sizeof(BITMAPINFOHEADER));
     auto info = ReadAt<BITMAPINFOHEADER>(image, 0);
     EXPECT_EQ(info.biSize, sizeof(BITMAPINFOHEADER));
@@ -168,7 +169,7 @@ TEST(IconResource, HoldsExactly48And32PixelImagesWithAlpha) {
 }
 
 TEST(ManifestResource, AsksForCommonControls6AndDpiAwareness) {
-  std::string_view manifest = Resource(MAKEINTRESOURCEA(1), RT_MANIFEST);
+  std::string_view manifest = Resource(MAKEINTRESOURCEW(1), RT_MANIFEST);
   ASSERT_FALSE(manifest.empty());
   std::string text(manifest);
   EXPECT_NE(text.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),

@@ -1,7 +1,7 @@
-#include "ui/AccessibilityLibrary.h"
+#include "ui/accessibility/AccessibilityLibrary.h"
 
-#include "ui/ModuleFunction.h"
-#include "ui/SystemLibrary.h"
+#include "ui/win/ModuleFunction.h"
+#include "ui/win/SystemLibrary.h"
 
 namespace {
 

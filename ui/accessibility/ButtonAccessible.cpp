@@ -1,10 +1,10 @@
-#include "ui/ButtonAccessible.h"
+#include "ui/accessibility/ButtonAccessible.h"
 
 #include <string>
 
-#include "ui/AccessibilityLibrary.h"
-#include "ui/CodePage.h"
-#include "ui/ButtonControl.h"
+#include "ui/accessibility/AccessibilityLibrary.h"
+#include "ui/text/CodePage.h"
+#include "ui/controls/ButtonControl.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <windows.h>
 #include <oleacc.h>
 
-#include "ui/ComPtr.h"
+#include "ui/win/ComPtr.h"
 
 class TButtonControl;
 

@@ -1,4 +1,4 @@
-#include "ui/BrowserEvents.h"
+#include "ui/browser/BrowserEvents.h"
 
 #include <exdispid.h>
 

@@ -1,11 +1,11 @@
-#include "ui/BrowserHost.h"
+#include "ui/browser/BrowserHost.h"
 
 #include <exdisp.h>
 #include <mshtmhst.h>
 #include <ocidl.h>
 
-#include "ui/EngineUi.h"
-#include "ui/Scoped.h"
+#include "ui/browser/EngineUi.h"
+#include "ui/win/Scoped.h"
 
 // The container side of the control: client site, in-place site, frame and
 // event sink in one object. It knows only the host window and the events'

@@ -11,8 +11,8 @@
 #include <ocidl.h>
 #include <oleidl.h>
 
-#include "ui/BrowserEvents.h"
-#include "ui/ComPtr.h"
+#include "ui/browser/BrowserEvents.h"
+#include "ui/win/ComPtr.h"
 
 // A variant for an omitted optional argument (VT_ERROR, DISP_E_PARAMNOTFOUND).
 VARIANT EmptyParam();

@@ -1,4 +1,4 @@
-#include "ui/EngineUi.h"
+#include "ui/browser/EngineUi.h"
 
 #include <mshtmhst.h>
 

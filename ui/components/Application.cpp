@@ -1,4 +1,4 @@
-#include "ui/Application.h"
+#include "ui/components/Application.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -6,8 +6,8 @@
 
 #include <exception>
 
-#include "ui/CodePage.h"
-#include "ui/Form.h"
+#include "ui/text/CodePage.h"
+#include "ui/components/Form.h"
 
 namespace {
 TApplication theApplication;

@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "ui/Component.h"
-#include "ui/Exception.h"
-#include "ui/Method.h"
-#include "ui/Scoped.h"
+#include "ui/components/Component.h"
+#include "ui/components/Exception.h"
+#include "ui/components/Method.h"
+#include "ui/win/Scoped.h"
 
 class TForm;
 

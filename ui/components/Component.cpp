@@ -1,4 +1,4 @@
-#include "ui/Component.h"
+#include "ui/components/Component.h"
 
 #include <algorithm>
 

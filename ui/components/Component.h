@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/AnsiString.h"
+#include "ui/text/AnsiString.h"
 
 class TObject {
  public:

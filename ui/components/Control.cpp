@@ -1,6 +1,6 @@
-#include "ui/Control.h"
+#include "ui/components/Control.h"
 
-#include "ui/WinControl.h"
+#include "ui/components/WinControl.h"
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {}
 

@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "ui/Component.h"
-#include "ui/Messages.h"
+#include "ui/components/Component.h"
+#include "ui/components/Messages.h"
 
 class TWinControl;
 

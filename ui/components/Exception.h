@@ -2,7 +2,7 @@
 // The component layer's exception: what start-up and message handling catch
 // and show in the application's exception display.
 
-#include "ui/AnsiString.h"
+#include "ui/text/AnsiString.h"
 
 class Exception {
  public:

@@ -1,7 +1,7 @@
-#include "ui/Form.h"
+#include "ui/components/Form.h"
 
-#include "ui/Application.h"
-#include "ui/CodePage.h"
+#include "ui/components/Application.h"
+#include "ui/text/CodePage.h"
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) { SetVisible(false); }
 

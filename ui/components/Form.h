@@ -5,7 +5,7 @@
 // a strip in their Color around the client area), or the system's sizeable
 // frame with a caption.
 
-#include "ui/WinControl.h"
+#include "ui/components/WinControl.h"
 
 enum TPosition { poDesigned, poDesktopCenter };
 enum TFormBorderStyle { bsNone, bsSizeable };

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "ui/Method.h"
+#include "ui/components/Method.h"
 
 struct TMessage {
   UINT Msg;

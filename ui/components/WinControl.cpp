@@ -1,12 +1,12 @@
-#include "ui/WinControl.h"
+#include "ui/components/WinControl.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "ui/Application.h"
-#include "ui/CodePage.h"
-#include "ui/Exception.h"
-#include "ui/Scoped.h"
+#include "ui/components/Application.h"
+#include "ui/text/CodePage.h"
+#include "ui/components/Exception.h"
+#include "ui/win/Scoped.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <vector>
 
-#include "ui/Control.h"
-#include "ui/Graphics.h"
+#include "ui/components/Control.h"
+#include "ui/graphics/Graphics.h"
 
 class TWinControl : public TControl {
  public:

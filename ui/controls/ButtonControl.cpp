@@ -1,9 +1,9 @@
-#include "ui/ButtonControl.h"
+#include "ui/controls/ButtonControl.h"
 
 #include <windowsx.h>
 
-#include "ui/AccessibilityLibrary.h"
-#include "ui/ButtonAccessible.h"
+#include "ui/accessibility/AccessibilityLibrary.h"
+#include "ui/accessibility/ButtonAccessible.h"
 
 namespace {
 

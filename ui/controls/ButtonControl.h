@@ -6,8 +6,8 @@
 // and no keys. Screen readers see a push button named by AccessibleName,
 // which they can press (ButtonAccessible).
 
-#include "ui/ComPtr.h"
-#include "ui/WinControl.h"
+#include "ui/win/ComPtr.h"
+#include "ui/components/WinControl.h"
 
 class ButtonAccessible;
 

@@ -1,10 +1,10 @@
-#include "ui/CppWebBrowser.h"
+#include "ui/controls/CppWebBrowser.h"
 
 #include <array>
 #include <string>
 
-#include "ui/Application.h"
-#include "ui/Exception.h"
+#include "ui/components/Application.h"
+#include "ui/components/Exception.h"
 
 struct TCppWebBrowser::TPendingNavigation {
   std::wstring url;

@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "ui/BrowserHost.h"
-#include "ui/WinControl.h"
+#include "ui/browser/BrowserHost.h"
+#include "ui/components/WinControl.h"
 
 using TWebBrowserBeforeNavigate2 =
     TMethod<TObject*, IDispatch*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT_BOOL*>;

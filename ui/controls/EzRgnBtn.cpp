@@ -1,4 +1,4 @@
-#include "ui/EzRgnBtn.h"
+#include "ui/controls/EzRgnBtn.h"
 
 const TPicture& TEzRgnBtn::ShownPicture() const {
   const TPicture* shown = &PicIdle;

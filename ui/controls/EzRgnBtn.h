@@ -6,8 +6,8 @@
 // No tab stop, no keys; Hint shows as a tooltip and names it for screen
 // readers.
 
-#include "ui/ButtonControl.h"
-#include "ui/Picture.h"
+#include "ui/controls/ButtonControl.h"
+#include "ui/graphics/Picture.h"
 
 class TEzRgnBtn : public TButtonControl {
  public:

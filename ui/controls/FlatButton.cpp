@@ -1,7 +1,7 @@
-#include "ui/FlatButton.h"
+#include "ui/controls/FlatButton.h"
 
-#include "ui/CodePage.h"
-#include "ui/Scoped.h"
+#include "ui/text/CodePage.h"
+#include "ui/win/Scoped.h"
 
 TFlatButton::TFlatButton(TComponent* owner) : TButtonControl(owner) { SetTabStop(true); }
 

@@ -5,8 +5,8 @@
 // and a focus rectangle while it has the keyboard focus. A tab stop unless
 // told otherwise; screen readers read its caption.
 
-#include "ui/ButtonControl.h"
-#include "ui/Graphics.h"
+#include "ui/controls/ButtonControl.h"
+#include "ui/graphics/Graphics.h"
 
 class TFlatButton : public TButtonControl {
  public:

@@ -1,4 +1,4 @@
-#include "ui/Image.h"
+#include "ui/controls/Image.h"
 
 void TImage::PictureChanged() {
   if (autoSize_ && !picture_.Empty()) {

@@ -2,8 +2,8 @@
 // A picture drawn onto its parent: at its size (AutoSize), unscaled at the
 // top-left, or stretched to the control (Stretch).
 
-#include "ui/Control.h"
-#include "ui/Picture.h"
+#include "ui/components/Control.h"
+#include "ui/graphics/Picture.h"
 
 class TImage : public TControl {
  public:

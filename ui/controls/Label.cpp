@@ -1,8 +1,8 @@
-#include "ui/Label.h"
+#include "ui/controls/Label.h"
 
-#include "ui/CodePage.h"
-#include "ui/Form.h"
-#include "ui/Scoped.h"
+#include "ui/text/CodePage.h"
+#include "ui/components/Form.h"
+#include "ui/win/Scoped.h"
 
 void TLabel::SetCaption(const AnsiString& caption) {
   caption_ = caption;

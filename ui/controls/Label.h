@@ -2,8 +2,8 @@
 // A line of 8-bit text drawn transparently onto its parent in its own font
 // (or the form's, when ParentFont).
 
-#include "ui/Control.h"
-#include "ui/Graphics.h"
+#include "ui/components/Control.h"
+#include "ui/graphics/Graphics.h"
 
 class TLabel : public TControl {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // A plain windowed container filled with its Color (no bevel is drawn).
 
-#include "ui/WinControl.h"
+#include "ui/components/WinControl.h"
 
 class TPanel : public TWinControl {
  public:

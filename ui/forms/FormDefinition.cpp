@@ -1,12 +1,12 @@
-#include "ui/FormDefinition.h"
+#include "ui/forms/FormDefinition.h"
 
 #include <windows.h>
 
 #include <cctype>
 #include <cstdlib>
 
-#include "ui/CodePage.h"
-#include "ui/Exception.h"
+#include "ui/text/CodePage.h"
+#include "ui/components/Exception.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/AnsiString.h"
+#include "ui/text/AnsiString.h"
 
 struct TDefinitionValue {
   enum Kind { Number, String, Identifier } kind = Number;

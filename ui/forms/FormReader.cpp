@@ -1,18 +1,18 @@
-#include "ui/FormReader.h"
+#include "ui/forms/FormReader.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "ui/CppWebBrowser.h"
-#include "ui/EzRgnBtn.h"
-#include "ui/Exception.h"
-#include "ui/FormDefinition.h"
-#include "ui/Image.h"
-#include "ui/Label.h"
-#include "ui/Panel.h"
-#include "ui/Resource.h"
-#include "ui/Scoped.h"
+#include "ui/controls/CppWebBrowser.h"
+#include "ui/controls/EzRgnBtn.h"
+#include "ui/components/Exception.h"
+#include "ui/forms/FormDefinition.h"
+#include "ui/controls/Image.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/Panel.h"
+#include "ui/win/Resource.h"
+#include "ui/win/Scoped.h"
 
 namespace {
 

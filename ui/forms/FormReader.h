@@ -17,7 +17,7 @@
 #include <span>
 #include <type_traits>
 
-#include "ui/Form.h"
+#include "ui/components/Form.h"
 
 struct TPublished {
   const char* Name;

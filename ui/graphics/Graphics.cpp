@@ -1,9 +1,9 @@
-#include "ui/Graphics.h"
+#include "ui/graphics/Graphics.h"
 
 #include <cwchar>
 
-#include "ui/CodePage.h"
-#include "ui/Scoped.h"
+#include "ui/text/CodePage.h"
+#include "ui/win/Scoped.h"
 
 COLORREF ColorToRGB(TColor color) {
   if (color < 0) return GetSysColor(static_cast<int>(color & 0xFF));

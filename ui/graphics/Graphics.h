@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "ui/AnsiString.h"
+#include "ui/text/AnsiString.h"
 
 // A colour: an RGB value, or a system colour with the high byte set.
 using TColor = long;

@@ -1,4 +1,4 @@
-#include "ui/Picture.h"
+#include "ui/graphics/Picture.h"
 
 #include <wincodec.h>
 
@@ -7,12 +7,12 @@
 #include <string>
 #include <utility>
 
-#include "ui/ComInit.h"
-#include "ui/ComPtr.h"
-#include "ui/Exception.h"
-#include "ui/ModuleFunction.h"
-#include "ui/Resource.h"
-#include "ui/SystemLibrary.h"
+#include "ui/win/ComInit.h"
+#include "ui/win/ComPtr.h"
+#include "ui/components/Exception.h"
+#include "ui/win/ModuleFunction.h"
+#include "ui/win/Resource.h"
+#include "ui/win/SystemLibrary.h"
 
 namespace {
 

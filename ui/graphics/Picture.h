@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "ui/Scoped.h"
+#include "ui/win/Scoped.h"
 
 class TPicture {
  public:

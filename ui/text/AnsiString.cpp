@@ -1,4 +1,4 @@
-#include "ui/AnsiString.h"
+#include "ui/text/AnsiString.h"
 
 AnsiString AnsiString::SubString(int index, int count) const {
   if (index < 1) index = 1;

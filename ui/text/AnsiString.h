@@ -1,5 +1,5 @@
 #pragma once
-// 8-bit text in the program's own code page (ui/CodePage.h), whatever the
+// 8-bit text in the program's own code page (ui/text/CodePage.h), whatever the
 // system's. Positions are 1-based, as everywhere in the component layer.
 
 #include <string>

@@ -1,11 +1,11 @@
-#include "ui/CodePage.h"
+#include "ui/text/CodePage.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
 
-#include "ui/Gb18030Tables.h"
+#include "ui/text/Gb18030Tables.h"
 
 namespace {
 

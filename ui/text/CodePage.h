@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/AnsiString.h"
+#include "ui/text/AnsiString.h"
 
 // The code page whose two-byte characters the program's code page keeps.
 constexpr unsigned kGbkCodePage = 936;

@@ -3,7 +3,7 @@
 of GB18030 beyond code page 936, taken from Python's own gb18030 and gbk
 codecs.
 
-  python3 ui/make_gb18030_tables.py > ui/Gb18030Tables.h
+  python3 ui/text/make_gb18030_tables.py > ui/text/Gb18030Tables.h
 
 Two tables:
 

@@ -1,8 +1,8 @@
-#include "ui/FileUtils.h"
+#include "ui/win/FileUtils.h"
 
 #include <windows.h>
 
-#include "ui/CodePage.h"
+#include "ui/text/CodePage.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 // The layer's file functions. Paths are 8-bit text in the program's code page
-// (ui/CodePage.h), so every scan for a separator steps over multi-byte
+// (ui/text/CodePage.h), so every scan for a separator steps over multi-byte
 // characters: the second byte of a double-byte character may equal "\".
 
-#include "ui/AnsiString.h"
+#include "ui/text/AnsiString.h"
 
 // True only for an existing file; a folder of that name does not count.
 bool FileExists(const AnsiString& name);

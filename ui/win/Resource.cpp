@@ -1,8 +1,8 @@
-#include "ui/Resource.h"
+#include "ui/win/Resource.h"
 
 #include <string>
 
-#include "ui/CodePage.h"
+#include "ui/text/CodePage.h"
 
 namespace {
 // RT_RCDATA, which the headers give only in the form of the ANSI functions.

@@ -9,14 +9,17 @@
 #include <utility>
 
 // Owns one handle and hands it to `Close` when reset or destroyed. Move-only.
-template <class Handle, auto Close>
+// `Invalid` is the value that means no handle, as the functions that make
+// this kind return it: 0 (a null handle) for most, -1 for those that answer
+// INVALID_HANDLE_VALUE or INVALID_SOCKET.
+template <class Handle, auto Close, INT_PTR Invalid = 0>
 class UniqueHandle {
  public:
   UniqueHandle() = default;
   explicit UniqueHandle(Handle owned) : h_(owned) {}
-  UniqueHandle(UniqueHandle&& other) noexcept : h_(std::exchange(other.h_, nullptr)) {}
+  UniqueHandle(UniqueHandle&& other) noexcept : h_(std::exchange(other.h_, None())) {}
   UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-    if (this != &other) reset(std::exchange(other.h_, nullptr));
+    if (this != &other) reset(std::exchange(other.h_, None()));
     return *this;
   }
   UniqueHandle(const UniqueHandle&) = delete;
@@ -24,21 +27,25 @@ class UniqueHandle {
   ~UniqueHandle() { reset(); }
 
   Handle get() const { return h_; }
-  explicit operator bool() const { return h_ != nullptr; }
+  explicit operator bool() const { return h_ != None(); }
   // Gives the handle up without closing it.
-  Handle release() { return std::exchange(h_, nullptr); }
+  Handle release() { return std::exchange(h_, None()); }
   // For out-parameters: closes the current handle first.
   Handle* put() {
     reset();
     return &h_;
   }
 
-  void reset(Handle owned = nullptr) {
-    if (Handle old = std::exchange(h_, owned)) Close(old);
+  void reset(Handle owned = None()) {
+    Handle old = std::exchange(h_, owned);
+    if (old != None()) Close(old);
   }
 
+  // The value that means no handle.
+  static Handle None() { return (Handle)Invalid; }
+
  private:
-  Handle h_ = nullptr;
+  Handle h_ = None();
 };
 
 // A GDI object of our own (font, bitmap, brush, pen, region).
@@ -49,9 +56,11 @@ using ScopedDC = UniqueHandle<HDC, DeleteDC>;
 using UniqueWindow = UniqueHandle<HWND, DestroyWindow>;
 using UniqueModule = UniqueHandle<HMODULE, FreeLibrary>;
 using UniqueBstr = UniqueHandle<BSTR, SysFreeString>;
-// A kernel object's handle (mutex, process, thread, file); not for the
-// functions that give INVALID_HANDLE_VALUE for none.
+// A kernel object's handle from the functions that give null for none
+// (mutex, event, process, thread).
 using UniqueKernelHandle = UniqueHandle<HANDLE, CloseHandle>;
+// ... and from those that give INVALID_HANDLE_VALUE (files, snapshots).
+using UniqueFileHandle = UniqueHandle<HANDLE, CloseHandle, -1>;
 
 // A DC borrowed from a window (or, for nullptr, the screen) through `Get`,
 // given back on scope exit.

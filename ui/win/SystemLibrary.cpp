@@ -1,4 +1,4 @@
-#include "ui/SystemLibrary.h"
+#include "ui/win/SystemLibrary.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "ui/Scoped.h"
+#include "ui/win/Scoped.h"
 
 // The system's DLL `name` (a file name, e.g. L"oleacc.dll"); empty when the
 // system has none or it cannot be loaded.
