@@ -4,7 +4,7 @@
 
 #include "ui/win/ComInit.h"
 #include "ui/win/ComPtr.h"
-#include "ui/components/Exception.h"
+#include "ui/text/Exception.h"
 #include "ui/win/FileUtils.h"
 #include "ui/win/Scoped.h"
 #include "ui/text/CodePage.h"

@@ -12,7 +12,7 @@
 #include "tests/support/LayerTest.h"
 #include "ui/components/Application.h"
 #include "ui/controls/EzRgnBtn.h"
-#include "ui/components/Exception.h"
+#include "ui/text/Exception.h"
 #include "ui/components/Form.h"
 
 namespace {

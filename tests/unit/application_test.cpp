@@ -16,7 +16,7 @@
 #include "ui/components/Application.h"
 #include "ui/text/CodePage.h"
 #include "ui/controls/EzRgnBtn.h"
-#include "ui/components/Exception.h"
+#include "ui/text/Exception.h"
 #include "ui/components/Form.h"
 
 namespace {

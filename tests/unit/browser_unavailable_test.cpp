@@ -15,7 +15,7 @@
 #include "tests/support/LayerTest.h"
 #include "ui/win/ComPtr.h"
 #include "ui/controls/CppWebBrowser.h"
-#include "ui/components/Exception.h"
+#include "ui/text/Exception.h"
 #include "ui/components/Form.h"
 
 namespace {

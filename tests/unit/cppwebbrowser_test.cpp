@@ -16,7 +16,7 @@
 #include "tests/support/MessagePump.h"
 #include "ui/win/ComPtr.h"
 #include "ui/controls/CppWebBrowser.h"
-#include "ui/components/Exception.h"
+#include "ui/text/Exception.h"
 #include "ui/components/Form.h"
 #include "ui/win/Scoped.h"
 

@@ -13,7 +13,7 @@
 #include "app/Entry.h"
 #include "tests/support/LayerTest.h"
 #include "ui/components/Application.h"
-#include "ui/components/Exception.h"
+#include "ui/text/Exception.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "tests/support/LayerTest.h"
 #include "tests/support/MessagePump.h"
 #include "ui/controls/EzRgnBtn.h"
-#include "ui/components/Exception.h"
+#include "ui/text/Exception.h"
 #include "ui/forms/FormReader.h"
 #include "ui/controls/Image.h"
 #include "ui/controls/Label.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/components/Exception.h"
+#include "ui/text/Exception.h"
 #include "ui/graphics/Picture.h"
 #include "ui/win/Scoped.h"
 

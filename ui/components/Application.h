@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ui/components/Component.h"
-#include "ui/components/Exception.h"
+#include "ui/text/Exception.h"
 #include "ui/components/Method.h"
 #include "ui/win/Scoped.h"
 

@@ -5,7 +5,7 @@
 
 #include "ui/components/Application.h"
 #include "ui/text/CodePage.h"
-#include "ui/components/Exception.h"
+#include "ui/text/Exception.h"
 #include "ui/win/Scoped.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <windowsx.h>
 
-#include "ui/accessibility/AccessibilityLibrary.h"
-#include "ui/accessibility/ButtonAccessible.h"
+#include "ui/win/AccessibilityLibrary.h"
+#include "ui/controls/ButtonAccessible.h"
 
 namespace {
 

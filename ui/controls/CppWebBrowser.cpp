@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ui/components/Application.h"
-#include "ui/components/Exception.h"
+#include "ui/text/Exception.h"
 
 struct TCppWebBrowser::TPendingNavigation {
   std::wstring url;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "ui/text/CodePage.h"
-#include "ui/components/Exception.h"
+#include "ui/text/Exception.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "ui/controls/CppWebBrowser.h"
 #include "ui/controls/EzRgnBtn.h"
-#include "ui/components/Exception.h"
+#include "ui/text/Exception.h"
 #include "ui/forms/FormDefinition.h"
 #include "ui/controls/Image.h"
 #include "ui/controls/Label.h"

@@ -9,7 +9,7 @@
 
 #include "ui/win/ComInit.h"
 #include "ui/win/ComPtr.h"
-#include "ui/components/Exception.h"
+#include "ui/text/Exception.h"
 #include "ui/win/ModuleFunction.h"
 #include "ui/win/Resource.h"
 #include "ui/win/SystemLibrary.h"

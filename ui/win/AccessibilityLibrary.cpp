@@ -1,4 +1,4 @@
-#include "ui/accessibility/AccessibilityLibrary.h"
+#include "ui/win/AccessibilityLibrary.h"
 
 #include "ui/win/ModuleFunction.h"
 #include "ui/win/SystemLibrary.h"

@@ -1,8 +1,8 @@
-#include "ui/accessibility/ButtonAccessible.h"
+#include "ui/controls/ButtonAccessible.h"
 
 #include <string>
 
-#include "ui/accessibility/AccessibilityLibrary.h"
+#include "ui/win/AccessibilityLibrary.h"
 #include "ui/text/CodePage.h"
 #include "ui/controls/ButtonControl.h"
 

@@ -1,4 +1,4 @@
-#include "ui/components/Exception.h"
+#include "ui/text/Exception.h"
 
 AnsiString ResultText(const char* what, long result) {
   // By hand: a printf would bring the C runtime's whole formatter into the exe.
