@@ -3,10 +3,10 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include "src/PlusFile.h"
-#include "ui/CodePage.h"
-#include "ui/ComInit.h"
-#include "ui/FileUtils.h"
+#include "app/PlusFile.h"
+#include "ui/text/CodePage.h"
+#include "ui/win/ComInit.h"
+#include "ui/win/FileUtils.h"
 
 ComPtr<IShellLinkW> MakeShellLink(const AnsiString& target, const AnsiString& description) {
   ComPtr<IShellLinkW> link;

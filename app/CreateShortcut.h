@@ -3,8 +3,8 @@
 
 #include <shlobj.h>
 
-#include "ui/AnsiString.h"
-#include "ui/ComPtr.h"
+#include "ui/text/AnsiString.h"
+#include "ui/win/ComPtr.h"
 
 // Writes the shell link folder\name.lnk pointing at `target` (empty target:
 // nothing is written). An empty name becomes the target's file name without

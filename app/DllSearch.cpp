@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "ui/ModuleFunction.h"
+#include "ui/win/ModuleFunction.h"
 
 void RestrictDllSearch() {
   // A DLL named without a path is otherwise looked for in the program's folder

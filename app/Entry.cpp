@@ -1,6 +1,6 @@
 #include "app/Entry.h"
 
-#include "ui/Application.h"
+#include "ui/components/Application.h"
 
 const char kApplicationTitle[] = "MURAVA电台";
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/StartPageAttempts.h"
-#include "ui/CodePage.h"
-#include "ui/Scoped.h"
+#include "ui/text/CodePage.h"
+#include "ui/win/Scoped.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 // timer runs only while the screen can be seen; the attempt's own timer runs
 // regardless.
 
-#include "ui/FlatButton.h"
-#include "ui/Picture.h"
-#include "ui/WinControl.h"
+#include "ui/controls/FlatButton.h"
+#include "ui/graphics/Picture.h"
+#include "ui/components/WinControl.h"
 
 class TOfflineScreen : public TWinControl {
  public:

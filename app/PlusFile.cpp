@@ -1,13 +1,13 @@
-#include "src/PlusFile.h"
+#include "app/PlusFile.h"
 
 #include <windows.h>
 #include <shlobj.h>
 
 #include <vector>
 
-#include "ui/CodePage.h"
-#include "ui/FileUtils.h"
-#include "ui/Scoped.h"
+#include "ui/text/CodePage.h"
+#include "ui/win/FileUtils.h"
+#include "ui/win/Scoped.h"
 
 namespace {
 

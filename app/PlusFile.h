@@ -2,7 +2,7 @@
 // Path helpers: shell folders and file names. Failures give an empty or
 // unchanged string; nothing here throws on bad input.
 
-#include "ui/AnsiString.h"
+#include "ui/text/AnsiString.h"
 
 // The file-system path of the shell's special folder `csidl` (a CSIDL_*
 // value), or "" when the folder is unknown or has no file-system path.

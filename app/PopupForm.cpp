@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ui/Application.h"
-#include "ui/CodePage.h"
+#include "ui/components/Application.h"
+#include "ui/text/CodePage.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // opened it keeps it as its window.opener. The page's window.close() closes
 // it, as does the user.
 
-#include "ui/CppWebBrowser.h"
-#include "ui/Form.h"
+#include "ui/controls/CppWebBrowser.h"
+#include "ui/components/Form.h"
 
 class TFormPopup : public TForm {
  public:

@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "app/Entry.h"
-#include "ui/Application.h"
-#include "ui/Scoped.h"
+#include "ui/components/Application.h"
+#include "ui/win/Scoped.h"
 
 namespace {
 

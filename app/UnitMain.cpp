@@ -5,10 +5,10 @@
 #include "app/CreateShortcut.h"
 #include "app/NewWindows.h"
 #include "app/PopupForm.h"
-#include "src/PlusFile.h"
-#include "ui/Application.h"
-#include "ui/FileUtils.h"
-#include "ui/FormReader.h"
+#include "app/PlusFile.h"
+#include "ui/components/Application.h"
+#include "ui/win/FileUtils.h"
+#include "ui/forms/FormReader.h"
 
 TFormMain* FormMain;
 

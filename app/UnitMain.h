@@ -5,12 +5,12 @@
 #include "app/OfflineScreen.h"
 #include "app/StartPageAttempts.h"
 #include "nocaption/NoCaptionForm.h"
-#include "ui/CppWebBrowser.h"
-#include "ui/EzRgnBtn.h"
-#include "ui/Form.h"
-#include "ui/Image.h"
-#include "ui/Label.h"
-#include "ui/Panel.h"
+#include "ui/controls/CppWebBrowser.h"
+#include "ui/controls/EzRgnBtn.h"
+#include "ui/components/Form.h"
+#include "ui/controls/Image.h"
+#include "ui/controls/Label.h"
+#include "ui/controls/Panel.h"
 
 class TFormMain : public TForm {
  public:  // bound by name from the form definition (UnitMain.form)

@@ -4,7 +4,7 @@
 #include "app/Entry.h"
 #include "app/SingleInstance.h"
 #include "app/UnitMain.h"
-#include "ui/Application.h"
+#include "ui/components/Application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   RestrictDllSearch();  // before anything else is loaded

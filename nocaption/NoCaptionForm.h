@@ -9,7 +9,7 @@
 // The owner creates it after the form's controls exist and deletes it while
 // the form is being destroyed, before the controls are.
 
-#include "ui/Form.h"
+#include "ui/components/Form.h"
 
 class TNoCaptionForm {
  public:
