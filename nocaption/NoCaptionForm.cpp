@@ -18,7 +18,7 @@ const char kMaximizeHint[] = "最大化";
 // The work area; the primary monitor's whole rectangle when it cannot be read.
 RECT WorkArea() {
   RECT area;
-  if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) {
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) {
     SetRect(&area, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   }
   return area;
@@ -32,8 +32,8 @@ TNoCaptionForm::TNoCaptionForm(TForm* form, bool resizable, TWinControl* titleBa
   // Minimize and maximize boxes make the system treat the frameless form as
   // one that can be minimized and maximized (taskbar, system commands).
   HWND window = form->Handle();
-  SetWindowLongA(window, GWL_STYLE,
-                 GetWindowLongA(window, GWL_STYLE) | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+  SetWindowLongW(window, GWL_STYLE,
+                 GetWindowLongW(window, GWL_STYLE) | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
 
   FCloseButton = FMinButton = FMaxButton = FExtraControl = nullptr;
   FMaximized = false;
@@ -205,7 +205,7 @@ void TNoCaptionForm::LayoutButtons() {
 void TNoCaptionForm::CloseButtonClick(TObject*) { FForm->Close(); }
 
 void TNoCaptionForm::MinimizeButtonClick(TObject*) {
-  SendMessageA(FForm->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  SendMessageW(FForm->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
 }
 
 void TNoCaptionForm::MaximizeButtonClick(TObject*) {
