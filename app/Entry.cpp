@@ -20,5 +20,8 @@ int RunProgram(void (*createMainForm)()) {
       Application->ShowException(exception);
     }
   }
+  // The end of the run: the forms, their windows and OLE go now, while the
+  // program still runs, not when its static objects go after WinMain.
+  Application->Shutdown();
   return 0;
 }

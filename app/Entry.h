@@ -1,6 +1,7 @@
 #pragma once
-// The program's start, in order: the application object, its title, the main
-// form, the message loop. Whatever escapes is shown in the application's
+// The program's run, in order: the application object, its title, the main
+// form, the message loop, and at the end the application's shutdown (its
+// forms and windows gone). Whatever escapes is shown in the application's
 // exception display; the result is always 0.
 
 // `createMainForm` makes the main form (the tests hand in failing ones).

@@ -8,6 +8,9 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   RestrictDllSearch();  // before anything else is loaded
-  if (RunningClientBroughtToFront()) return 0;
+  // Let go when WinMain returns: after the run, whose end takes the windows
+  // with it, so that a start waiting for this client finds none of them.
+  UniqueClientClaim claim;
+  if (HandOverToRunningClient(claim)) return 0;
   return RunProgram([] { Application->CreateForm(FormMain); });
 }

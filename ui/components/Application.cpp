@@ -39,14 +39,20 @@ TApplication* Application = &theApplication;
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
-TApplication::~TApplication() {
+// A program shuts its application down at the end of its run; what is left
+// then (a test's forms) goes here.
+TApplication::~TApplication() { Shutdown(); }
+
+void TApplication::Shutdown() {
   // The forms go first (their OnDestroy runs while everything still exists),
   // then the windows of the application, then OLE.
   DestroyComponents();
   mainForm_ = nullptr;
+  pendingHints_.clear();
   hintWindow_.reset();
   handle_.reset();
   if (oleInitialized_) OleUninitialize();
+  oleInitialized_ = false;
 }
 
 void TApplication::Initialize() {

@@ -24,6 +24,11 @@ class TApplication : public TComponent {
   ~TApplication() override;
 
   void Initialize();
+  // The end of the application: frees its forms (their OnDestroy first),
+  // then its windows, then OLE. A program calls it at the end of its run, so
+  // that nothing of it is left for the static objects' destruction after
+  // WinMain returns; Initialize starts a new one.
+  void Shutdown();
 
   const AnsiString& Title() const { return title_; }
   void SetTitle(const AnsiString& title);
