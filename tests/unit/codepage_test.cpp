@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ui/text/CodePage.h"
+#include "ui/text/Exception.h"
 
 namespace {
 
@@ -120,6 +121,23 @@ TEST(CodePage, NextCharStepsOverWholeCharacters) {
   for (const auto& c : cases) {
     EXPECT_EQ(NextChar(c.text) - c.text, c.length) << "\"" << c.text << "\"";
   }
+}
+
+// A code page the system cannot convert (here one that does not exist) is an
+// error the caller sees, not a text lost on the way; ASCII needs no system.
+TEST(CodePage, ASystemConversionThatFailsThrows) {
+  constexpr unsigned kNoSuchCodePage = 65000 - 1;
+  EXPECT_EQ(SystemToWide("radio 1.0", kNoSuchCodePage), L"radio 1.0");
+  try {
+    SystemToWide("\xB5\xE7\xCC\xA8", kNoSuchCodePage);
+    ADD_FAILURE() << "no exception";
+  } catch (Exception& error) {
+    EXPECT_NE(error.Message.str().find("64999"), std::string::npos) << error.Message.str();
+  }
+  EXPECT_EQ(SystemToWide("\xB5\xE7\xCC\xA8", kGbkCodePage), L"电台");
+  // ASCII round-trips without asking the system at all.
+  EXPECT_EQ(AnsiToWide("MURAVA"), L"MURAVA");
+  EXPECT_EQ(WideToAnsi(L"MURAVA"), AnsiString("MURAVA"));
 }
 
 }  // namespace

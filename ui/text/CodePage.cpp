@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
+#include "ui/text/Exception.h"
 #include "ui/text/Gb18030Tables.h"
 
 namespace {
@@ -98,24 +100,30 @@ void AppendUtf16(std::wstring& out, char32_t character) {
 }
 
 void AppendSystem936(std::wstring& out, const char* bytes, int length) {
-  if (length <= 0) return;
-  int size = MultiByteToWideChar(kGbkCodePage, 0, bytes, length, nullptr, 0);
-  if (size <= 0) return;
-  size_t at = out.size();
-  out.resize(at + static_cast<size_t>(size));
-  MultiByteToWideChar(kGbkCodePage, 0, bytes, length, out.data() + at, size);
+  out +=
+      SystemToWide(std::string_view(bytes, static_cast<size_t>(std::max(length, 0))), kGbkCodePage);
 }
+
+bool IsAscii(wchar_t c) { return c < 0x80; }
 
 // Code page 936 through the system, strictly: appends the text's bytes when
 // every character has them and they read back as the same text (the system
 // writes U+F8F5 as FF, which reads as no character at all).
 bool AppendStrict936(std::string& out, std::wstring_view text) {
-  if (text.empty()) return true;
+  if (std::all_of(text.begin(), text.end(), IsAscii)) {
+    out.append(text.begin(), text.end());  // the same in every code page here
+    return true;
+  }
   const int length = static_cast<int>(text.size());
   BOOL defaulted = FALSE;
   int size = WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, text.data(), length, nullptr,
                                  0, nullptr, &defaulted);
-  if (size <= 0 || defaulted) return false;
+  // None at all: the system cannot write code page 936 (a character it
+  // lacks is written as a default, with `defaulted` set).
+  if (size <= 0) {
+    throw Exception(ResultText("The system cannot convert to code page 936", GetLastError()));
+  }
+  if (defaulted) return false;
   std::string bytes(static_cast<size_t>(size), '\0');
   WideCharToMultiByte(kGbkCodePage, WC_NO_BEST_FIT_CHARS, text.data(), length, bytes.data(), size,
                       nullptr, nullptr);
@@ -127,6 +135,25 @@ bool AppendStrict936(std::string& out, std::wstring_view text) {
 }
 
 }  // namespace
+
+std::wstring SystemToWide(std::string_view bytes, unsigned codePage) {
+  std::wstring wide;
+  if (std::all_of(bytes.begin(), bytes.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    wide.assign(bytes.begin(), bytes.end());
+    return wide;
+  }
+  const int length = static_cast<int>(bytes.size());
+  const int size = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
+  if (size <= 0) {
+    throw Exception(
+        ResultText(("The system cannot convert code page " + std::to_string(codePage)).c_str(),
+                   GetLastError()));
+  }
+  wide.resize(static_cast<size_t>(size));
+  MultiByteToWideChar(codePage, 0, bytes.data(), length, wide.data(), size);
+  return wide;
+}
 
 const char* NextChar(const char* p) {
   const auto* u = reinterpret_cast<const unsigned char*>(p);
