@@ -178,7 +178,16 @@ void TFormMain::WndProc(TMessage& message) {
       LONG style = GetWindowLongW(window, GWL_STYLE);
       if (style & WS_MAXIMIZE) {
         SetWindowLongW(window, GWL_STYLE, style & ~WS_MAXIMIZE);
-        reinterpret_cast<WINDOWPOS*>(message.LParam)->flags |= SWP_NOMOVE | SWP_NOSIZE;
+        // The form goes to its own place and size, which the layer keeps
+        // while it is minimized: a window made iconic first and maximized
+        // then would otherwise stay at the icon's place, off the screen,
+        // neither minimized nor maximized.
+        auto* pos = reinterpret_cast<WINDOWPOS*>(message.LParam);
+        pos->x = Left();
+        pos->y = Top();
+        pos->cx = Width();
+        pos->cy = Height();
+        pos->flags &= ~(SWP_NOMOVE | SWP_NOSIZE);
       }
       break;
     }
