@@ -1,10 +1,9 @@
 #pragma once
 // CPU time a Wine program uses over a stretch of doing nothing, to the
-// nanosecond, and how often its threads woke meanwhile. Wine reports no CPU time for another process, and the
-// process-wide figure in /proc counts whole 10 ms ticks, so the meter adds
-// up each thread's own counter instead. Threads come and go (Wine's thread
-// pool lets an idle worker end): each is sampled every few hundred
-// milliseconds, so one that ends loses at most its last interval.
+// nanosecond, and how often its threads woke meanwhile. Wine reports no CPU time for another
+// process, and the process-wide figure in /proc counts whole 10 ms ticks, so the meter adds up each
+// thread's own counter instead. Threads come and go (Wine's thread pool lets an idle worker end):
+// each is sampled every few hundred milliseconds, so one that ends loses at most its last interval.
 
 #include <windows.h>
 

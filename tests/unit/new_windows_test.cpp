@@ -127,10 +127,9 @@ Opened OpenNewWindow(IDispatch* sink, const wchar_t* url) {
   UniqueBstr context(SysAllocString(L"http://murava.example/client.aspx"));
   UniqueBstr address(SysAllocString(url));
   IDispatch* browser = nullptr;
-  opened.result =
-      Fire(sink, DISPID_NEWWINDOW3,
-           {DispatchRef(&browser), BoolRef(&opened.cancel), Number(kUserInitiated),
-            Text(context.get()), Text(address.get())});
+  opened.result = Fire(sink, DISPID_NEWWINDOW3,
+                       {DispatchRef(&browser), BoolRef(&opened.cancel), Number(kUserInitiated),
+                        Text(context.get()), Text(address.get())});
   opened.browser = ComPtr<IDispatch>(browser);
   return opened;
 }
