@@ -57,7 +57,7 @@ std::string Gui(HWND window) {
 std::string Ping(HWND window) {
   DWORD start = GetTickCount();
   DWORD_PTR result = 0;
-  bool answered = SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result) != 0;
+  bool answered = SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result) != 0;
   char text[80];
   std::snprintf(text, sizeof text, "{\"answered\": %s, \"ms\": %lu}", Bool(answered),
                 GetTickCount() - start);

@@ -69,7 +69,7 @@ COLORREF ScreenPixel(int x, int y) { return CaptureScreen(RECT{x, y, x + 1, y + 
 
 COLORREF PicturePixel(const TPicture& picture, int x, int y) {
   DIBSECTION section{};
-  if (!GetObjectA(picture.Handle(), sizeof section, &section) || !section.dsBm.bmBits)
+  if (!GetObjectW(picture.Handle(), sizeof section, &section) || !section.dsBm.bmBits)
     return CLR_INVALID;
   // The picture's rows are top-down, 4 bytes a pixel, blue first.
   const auto* row = static_cast<const BYTE*>(section.dsBm.bmBits) + y * section.dsBm.bmWidthBytes;

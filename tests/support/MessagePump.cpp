@@ -8,26 +8,26 @@
 namespace {
 
 constexpr UINT kMarker = WM_APP;
-const char kMarkerClass[] = "TestPumpMarker";
+const wchar_t kMarkerClass[] = L"TestPumpMarker";
 
 // Sets the flag the window's user data points at when the marker comes.
 LRESULT CALLBACK MarkerProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg != kMarker) return DefWindowProcA(window, msg, wParam, lParam);
-  if (auto* back = reinterpret_cast<bool*>(GetWindowLongPtrA(window, GWLP_USERDATA))) *back = true;
+  if (msg != kMarker) return DefWindowProcW(window, msg, wParam, lParam);
+  if (auto* back = reinterpret_cast<bool*>(GetWindowLongPtrW(window, GWLP_USERDATA))) *back = true;
   return 0;
 }
 
 // A message-only window: nothing but the marker comes to it.
 UniqueWindow MakeMarkerWindow() {
   [[maybe_unused]] static const ATOM registered = [] {
-    WNDCLASSA windowClass{};
+    WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = &MarkerProc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = kMarkerClass;
-    return RegisterClassA(&windowClass);
+    return RegisterClassW(&windowClass);
   }();
-  return UniqueWindow(CreateWindowExA(0, kMarkerClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                      nullptr, GetModuleHandleA(nullptr), nullptr));
+  return UniqueWindow(CreateWindowExW(0, kMarkerClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                      nullptr, GetModuleHandleW(nullptr), nullptr));
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ bool PumpPending(DWORD timeout) {
   UniqueWindow marker = MakeMarkerWindow();
   if (!marker) return false;
   bool back = false;
-  SetWindowLongPtrA(marker.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&back));
-  if (!PostMessageA(marker.get(), kMarker, 0, 0)) return false;
+  SetWindowLongPtrW(marker.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&back));
+  if (!PostMessageW(marker.get(), kMarker, 0, 0)) return false;
   return PumpUntil([&back] { return back; }, timeout);
 }

@@ -40,7 +40,7 @@ Box StoredBox(const TControl& control) {
 
 RECT WorkArea() {
   RECT area{};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
   return area;
 }
 

@@ -38,7 +38,7 @@ TEST(ApplicationRun, HandlesMessagesPastExceptionsUntilTheMainFormCloses) {
   Application->CreateForm(form);
   ASSERT_EQ(Application->MainForm(), form);
   auto* button = new TEzRgnBtn(form);
-  button->PicIdle.LoadFromResource(GetModuleHandleA(nullptr), "CLOSEIDLE");
+  button->PicIdle.LoadFromResource(GetModuleHandleW(nullptr), "CLOSEIDLE");
   button->PicturesChanged();
   button->SetParent(form);
   Thrower thrower;
@@ -46,10 +46,10 @@ TEST(ApplicationRun, HandlesMessagesPastExceptionsUntilTheMainFormCloses) {
 
   HWND window = button->Handle();
   for (int click = 0; click < 2; ++click) {
-    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-    PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
   }
-  PostMessageA(form->Handle(), WM_CLOSE, 0, 0);
+  PostMessageW(form->Handle(), WM_CLOSE, 0, 0);
   Application->Run();
 
   EXPECT_TRUE(Application->Terminated());

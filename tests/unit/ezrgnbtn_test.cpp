@@ -16,6 +16,7 @@
 #include "ui/controls/EzRgnBtn.h"
 #include "ui/components/Form.h"
 #include "ui/controls/Panel.h"
+#include "ui/text/CodePage.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ class Button : public testing::Test {
   void TearDown() override { ReleaseCapture(); }
 
   static void LoadPicture(TPicture& picture, const char* name) {
-    picture.LoadFromResource(GetModuleHandleA(nullptr), name);
+    picture.LoadFromResource(GetModuleHandleW(nullptr), name);
   }
 
   POINT Point(Where where) const {
@@ -244,7 +245,7 @@ TEST_F(Button, KeepsThePictureSizeWhenGivenAnotherOne) {
 }
 
 TEST_F(Button, IsNoTabStop) {
-  EXPECT_EQ(GetWindowLongA(button_->Handle(), GWL_STYLE) & WS_TABSTOP, 0);
+  EXPECT_EQ(GetWindowLongW(button_->Handle(), GWL_STYLE) & WS_TABSTOP, 0);
 }
 
 // The tool the application's hint window has for `window`, with its text.
@@ -257,19 +258,19 @@ Tool HintTool(HWND window) {
   Tool result;
   HWND hints = Application->HintWindow();
   if (!hints) return result;
-  const int count = static_cast<int>(SendMessageA(hints, TTM_GETTOOLCOUNT, 0, 0));
+  const int count = static_cast<int>(SendMessageW(hints, TTM_GETTOOLCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
-    char text[1024] = {};
-    TOOLINFOA tool{};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    wchar_t text[1024] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.lpszText = text;
-    if (!SendMessageA(hints, TTM_ENUMTOOLSA, static_cast<WPARAM>(i),
+    if (!SendMessageW(hints, TTM_ENUMTOOLSW, static_cast<WPARAM>(i),
                       reinterpret_cast<LPARAM>(&tool))) {
       continue;
     }
     if (tool.uId == reinterpret_cast<UINT_PTR>(window)) {
       result.found = true;
-      result.text = text;
+      result.text = WideToAnsi(text).str();
     }
   }
   return result;
@@ -313,13 +314,13 @@ TEST_F(Button, TheHintShowsWhenThePointerRestsOnTheButton) {
   HWND hints = Application->HintWindow();
   ASSERT_TRUE(hints);
   ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(hints) != FALSE; }));
-  char text[1024] = {};
-  TOOLINFOA tool{};
-  tool.cbSize = TTTOOLINFOA_V2_SIZE;
+  wchar_t text[1024] = {};
+  TOOLINFOW tool{};
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;
   tool.lpszText = text;
-  ASSERT_TRUE(SendMessageA(hints, TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&tool)));
+  ASSERT_TRUE(SendMessageW(hints, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)));
   EXPECT_EQ(tool.uId, reinterpret_cast<UINT_PTR>(button_->Handle()));
-  EXPECT_STREQ(text, kHint);
+  EXPECT_EQ(WideToAnsi(text).str(), kHint);
 }
 
 }  // namespace

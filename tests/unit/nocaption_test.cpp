@@ -164,10 +164,10 @@ TEST_P(NoCaptionHooks, HitTestsThroughTheSystem) {
       HWND window = h.control->Handle();
       const LPARAM point = ScreenPoint(c.x, c.y);
       h.log->Clear();
-      const LRESULT answer = SendMessageA(window, WM_NCHITTEST, 0, point);
+      const LRESULT answer = SendMessageW(window, WM_NCHITTEST, 0, point);
       const int expected = c.*h.answer;
       if (expected == kPassed) {
-        const LRESULT own = DefWindowProcA(window, WM_NCHITTEST, 0, point);
+        const LRESULT own = DefWindowProcW(window, WM_NCHITTEST, 0, point);
         EXPECT_EQ(own, answer);
         EXPECT_FALSE(own >= HTLEFT && own <= HTBOTTOMRIGHT) << own;
         ASSERT_EQ(1, h.log->Count(WM_NCHITTEST));
@@ -187,7 +187,7 @@ TEST_P(NoCaptionHooks, HandsOnWhatTheyDoNotConsume) {
                               {form_->RightEdge, &rightLog_},
                               {form_->BottomEdge, &bottomLog_}}) {
     log->Clear();
-    SendMessageA(control->Handle(), WM_USER + 1, 7, 9);
+    SendMessageW(control->Handle(), WM_USER + 1, 7, 9);
     ASSERT_EQ(1, log->Count(WM_USER + 1));
     EXPECT_EQ(7u, log->Last(WM_USER + 1)->WParam);
     EXPECT_EQ(9, log->Last(WM_USER + 1)->LParam);
@@ -195,7 +195,7 @@ TEST_P(NoCaptionHooks, HandsOnWhatTheyDoNotConsume) {
   // The title bar's resizing is the controller's: it lays out the buttons
   // and nothing behind it hears of it.
   titleLog_.Clear();
-  SendMessageA(form_->TitleBar->Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(456, 25));
+  SendMessageW(form_->TitleBar->Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(456, 25));
   EXPECT_EQ(0, titleLog_.Count(WM_SIZE));
 }
 
@@ -218,12 +218,12 @@ TEST(NoCaptionLifetime, HooksGoInAndComeOutAgain) {
     for (int i = 0; i < 5; ++i) original[i] = controls[i]->WindowProc;
     HWND window = form->Handle();
     const LONG boxes = WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-    ASSERT_EQ(0, GetWindowLongA(window, GWL_STYLE) & boxes);
+    ASSERT_EQ(0, GetWindowLongW(window, GWL_STYLE) & boxes);
 
     auto controller = std::make_unique<TNoCaptionForm>(
         form.get(), true, form->TitleBar, c.edges ? form->LeftEdge : nullptr,
         c.edges ? form->RightEdge : nullptr, c.edges ? form->BottomEdge : nullptr);
-    EXPECT_EQ(boxes, GetWindowLongA(window, GWL_STYLE) & boxes);
+    EXPECT_EQ(boxes, GetWindowLongW(window, GWL_STYLE) & boxes);
     for (int i = 0; i < 5; ++i) {
       const bool hooked = i < 2 || c.edges;
       EXPECT_EQ(hooked, !(controls[i]->WindowProc == original[i])) << "control " << i;
@@ -241,12 +241,12 @@ TEST(NoCaptionLifetime, HooksGoInAndComeOutAgain) {
     EXPECT_TRUE(form->CloseButton->OnClick == closeClick);
     EXPECT_TRUE(form->MinButton->OnClick == minClick);
     EXPECT_TRUE(form->MaxButton->OnClick == maxClick);
-    EXPECT_EQ(boxes, GetWindowLongA(window, GWL_STYLE) & boxes);
+    EXPECT_EQ(boxes, GetWindowLongW(window, GWL_STYLE) & boxes);
     // The system's messages no longer reach the controller.
     const LPARAM caption = ScreenPoint(300, 110);
-    EXPECT_EQ(DefWindowProcA(window, WM_NCHITTEST, 0, caption),
-              SendMessageA(window, WM_NCHITTEST, 0, caption));
-    EXPECT_EQ(HTCLIENT, SendMessageA(form->TitleBar->Handle(), WM_NCHITTEST, 0, caption));
+    EXPECT_EQ(DefWindowProcW(window, WM_NCHITTEST, 0, caption),
+              SendMessageW(window, WM_NCHITTEST, 0, caption));
+    EXPECT_EQ(HTCLIENT, SendMessageW(form->TitleBar->Handle(), WM_NCHITTEST, 0, caption));
   }
 }
 

@@ -57,7 +57,7 @@ class NoCaptionWindow : public testing::Test {
     return WindowBox(form_->Handle());
   }
   void SendToTitle(UINT msg, LPARAM point) {
-    SendMessageA(form_->TitleBar->Handle(), msg, msg == WM_NCLBUTTONDBLCLK ? HTCAPTION : 0, point);
+    SendMessageW(form_->TitleBar->Handle(), msg, msg == WM_NCLBUTTONDBLCLK ? HTCAPTION : 0, point);
   }
 
   Owned<NoCaptionTestForm> form_ = Make<NoCaptionTestForm>();
@@ -124,7 +124,7 @@ TEST_F(NoCaptionWindow, ResizingBeforeTheButtonsAreKnownPlacesNothing) {
   Attach();
   form_->SetWidth(600);
   ASSERT_EQ(600, form_->TitleBar->Width());
-  SendMessageA(form_->TitleBar->Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 25));
+  SendMessageW(form_->TitleBar->Handle(), WM_SIZE, SIZE_RESTORED, MAKELPARAM(600, 25));
   EXPECT_EQ(NoCaptionTestForm::kCloseLeft, form_->CloseButton->Left());
   EXPECT_EQ(NoCaptionTestForm::kMinLeft, form_->MinButton->Left());
   EXPECT_EQ(NoCaptionTestForm::kMaxLeft, form_->MaxButton->Left());
@@ -218,16 +218,16 @@ TEST_F(NoCaptionWindow, TitleDoubleClickFillsTheWorkAreaAndRestores) {
     titleLog_->Clear();
     const LPARAM maximizedCaption = MAKELPARAM(300, 10);
     EXPECT_NE(HTTRANSPARENT,
-              SendMessageA(form_->TitleBar->Handle(), WM_NCHITTEST, 0, maximizedCaption));
+              SendMessageW(form_->TitleBar->Handle(), WM_NCHITTEST, 0, maximizedCaption));
     EXPECT_EQ(1, titleLog_->Count(WM_NCHITTEST));
-    EXPECT_NE(HTCAPTION, SendMessageA(form_->Handle(), WM_NCHITTEST, 0, maximizedCaption));
+    EXPECT_NE(HTCAPTION, SendMessageW(form_->Handle(), WM_NCHITTEST, 0, maximizedCaption));
 
     SendToTitle(WM_LBUTTONDBLCLK, MAKELPARAM(300, 10));
     EXPECT_EQ(0, titleLog_->Count(WM_LBUTTONDBLCLK));
     EXPECT_EQ(kMadeAt, FormBox());
     EXPECT_EQ(AnsiString(c.restoredHint), form_->MaxButton->Hint());
     EXPECT_EQ(456 - 10 - 33, form_->CloseButton->Left());
-    EXPECT_EQ(HTTRANSPARENT, SendMessageA(form_->TitleBar->Handle(), WM_NCHITTEST, 0, caption));
+    EXPECT_EQ(HTTRANSPARENT, SendMessageW(form_->TitleBar->Handle(), WM_NCHITTEST, 0, caption));
   }
 }
 

@@ -31,7 +31,7 @@ class OfflineScreen : public testing::Test {
  protected:
   void SetUp() override {
     MoveMouse(POINT{700, 600});
-    logo_.LoadFromResource(GetModuleHandleA(nullptr), "LOGO");
+    logo_.LoadFromResource(GetModuleHandleW(nullptr), "LOGO");
     form_ = Make<TForm>();
     form_->SetBounds(200, 150, 454, 268);
     form_->Font.Height = -12;

@@ -10,6 +10,7 @@
 
 #include "ui/text/Exception.h"
 #include "ui/graphics/Picture.h"
+#include "ui/text/CodePage.h"
 #include "ui/win/Scoped.h"
 
 namespace {
@@ -298,12 +299,13 @@ TEST(Picture, MissingResourceIsNamedInTheError) {
     const char* expected;
   } cases[] = {
       {"NO_SUCH_PICTURE", "NO_SUCH_PICTURE"},
+      // A number as the layer takes a name: in its 8-bit form.
       {MAKEINTRESOURCEA(4242), "#4242"},
   };
   for (const auto& c : cases) {
     TPicture picture;
     try {
-      picture.LoadFromResource(GetModuleHandleA(nullptr), c.name);
+      picture.LoadFromResource(GetModuleHandleW(nullptr), c.name);
       ADD_FAILURE() << "no exception for " << c.expected;
     } catch (const Exception& e) {
       EXPECT_NE(e.Message.str().find(c.expected), std::string::npos) << e.Message.c_str();
@@ -384,8 +386,8 @@ TEST(Picture, MovesOwnershipAndEmptyDrawsNothing) {
 TEST(Picture, LoadsTheProgramsBitmapResourcesExactly) {
   for (const char* name : {"LOGO", "MINIDLE", "MINHOVER", "CLOSEIDLE", "CLOSEHOVER"}) {
     SCOPED_TRACE(name);
-    const HMODULE module = GetModuleHandleA(nullptr);
-    const HRSRC found = FindResourceA(module, name, MAKEINTRESOURCEA(10));
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const HRSRC found = FindResourceW(module, AnsiToWide(name).c_str(), RT_RCDATA);
     ASSERT_NE(found, nullptr);
     const auto* file = static_cast<const uint8_t*>(LockResource(LoadResource(module, found)));
     BITMAPINFOHEADER header;
@@ -408,7 +410,7 @@ TEST(Picture, LoadsTheProgramsBitmapResourcesExactly) {
     }
   }
   TPicture title;
-  title.LoadFromResource(GetModuleHandleA(nullptr), "TITLE");
+  title.LoadFromResource(GetModuleHandleW(nullptr), "TITLE");
   EXPECT_GT(title.Width(), 0);
   EXPECT_GT(title.Height(), 0);
 }

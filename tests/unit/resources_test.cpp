@@ -163,7 +163,7 @@ TEST(IconResource, HoldsExactly48And32PixelImagesWithAlpha) {
 
   for (int size : {32, 48}) {
     UniqueIcon icon(static_cast<HICON>(
-        LoadImageA(GetModuleHandleA(nullptr), "MAINICON", IMAGE_ICON, size, size, 0)));
+        LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0)));
     EXPECT_TRUE(icon) << "the system does not load the " << size << " px icon";
   }
 }
@@ -187,10 +187,10 @@ TEST(ManifestResource, TakesEffectForTheProcess) {
   ASSERT_TRUE(GetModuleHandleExW(
       GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
       reinterpret_cast<LPCWSTR>(&InitCommonControlsEx), &comctl));
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(comctl, path, sizeof(path));
-  std::string loaded = CharLowerA(path);
-  EXPECT_NE(loaded.find("common-controls"), std::string::npos)
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(comctl, path, MAX_PATH);
+  std::wstring loaded = CharLowerW(path);
+  EXPECT_NE(loaded.find(L"common-controls"), std::wstring::npos)
       << "comctl32 came from " << loaded << ", not from the side-by-side version 6 assembly";
   // Looked up at run time: the headers are set for XP, which has no DPI awareness.
   auto is_dpi_aware =
@@ -205,12 +205,12 @@ class VersionInfo {
   VersionInfo() : dll_(LoadSystemLibrary(L"version.dll")) {
     if (!dll_) return;
     auto size_of =
-        ModuleFunction<decltype(&GetFileVersionInfoSizeA)>(dll_.get(), "GetFileVersionInfoSizeA");
-    auto read = ModuleFunction<decltype(&GetFileVersionInfoA)>(dll_.get(), "GetFileVersionInfoA");
-    query_ = ModuleFunction<decltype(&VerQueryValueA)>(dll_.get(), "VerQueryValueA");
+        ModuleFunction<decltype(&GetFileVersionInfoSizeW)>(dll_.get(), "GetFileVersionInfoSizeW");
+    auto read = ModuleFunction<decltype(&GetFileVersionInfoW)>(dll_.get(), "GetFileVersionInfoW");
+    query_ = ModuleFunction<decltype(&VerQueryValueW)>(dll_.get(), "VerQueryValueW");
     if (!size_of || !read || !query_) return;
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, sizeof(path));
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
     DWORD ignored = 0;
     block_.resize(size_of(path, &ignored));
     if (block_.empty() || !read(path, 0, static_cast<DWORD>(block_.size()), block_.data()))
@@ -219,22 +219,25 @@ class VersionInfo {
 
   bool Loaded() const { return !block_.empty(); }
 
-  std::string_view Query(const char* path) const {
+  // The value at `path`: its bytes for a binary value, its characters for a
+  // text.
+  std::string_view Query(const std::wstring& path) const {
     void* value = nullptr;
     UINT length = 0;
-    if (!query_(block_.data(), path, &value, &length) || !value) return {};
+    if (!query_(block_.data(), path.c_str(), &value, &length) || !value) return {};
     return {static_cast<const char*>(value), length};
   }
 
-  std::string Text(const char* name) const {
-    // Narrow values come back with their terminating zero counted.
-    std::string_view value = Query((std::string("\\StringFileInfo\\080403a8\\") + name).c_str());
-    return std::string(value.substr(0, value.find('\0')));
+  std::wstring Text(const wchar_t* name) const {
+    std::string_view value = Query(std::wstring(L"\\StringFileInfo\\080403a8\\") + name);
+    // Text values come back with their terminating zero counted.
+    std::wstring_view text(reinterpret_cast<const wchar_t*>(value.data()), value.size());
+    return std::wstring(text.substr(0, text.find(L'\0')));
   }
 
  private:
   UniqueModule dll_;
-  decltype(&VerQueryValueA) query_ = nullptr;
+  decltype(&VerQueryValueW) query_ = nullptr;
   std::string block_;
 };
 
@@ -242,22 +245,22 @@ TEST(VersionResource, DescribesTheProductInCodePage936) {
   VersionInfo info;
   ASSERT_TRUE(info.Loaded());
 
-  std::string_view fixed_bytes = info.Query("\\");
+  std::string_view fixed_bytes = info.Query(L"\\");
   ASSERT_EQ(fixed_bytes.size(), sizeof(VS_FIXEDFILEINFO));
   auto fixed = ReadAt<VS_FIXEDFILEINFO>(fixed_bytes, 0);
   EXPECT_EQ(fixed.dwFileVersionMS, 0x00010000u);
   EXPECT_EQ(fixed.dwFileVersionLS, 0u);
   EXPECT_EQ(fixed.dwFileType, static_cast<DWORD>(VFT_APP));
 
-  std::string_view translation = info.Query("\\VarFileInfo\\Translation");
+  std::string_view translation = info.Query(L"\\VarFileInfo\\Translation");
   ASSERT_EQ(translation.size(), 4u);
   EXPECT_EQ(ReadAt<WORD>(translation, 0), 0x0804);
   EXPECT_EQ(ReadAt<WORD>(translation, 2), 936);
 
-  // The literals below are code page 936 bytes, as the A functions hand them out.
-  EXPECT_EQ(info.Text("ProductName"), "MURAVA电台");
-  EXPECT_EQ(info.Text("FileDescription"), "MURAVA电台 desktop client");
-  EXPECT_EQ(info.Text("FileVersion"), "1.0.0.0");
+  // Stored as UTF-16: the resource compiler read the texts as code page 936.
+  EXPECT_EQ(info.Text(L"ProductName"), L"MURAVA电台");
+  EXPECT_EQ(info.Text(L"FileDescription"), L"MURAVA电台 desktop client");
+  EXPECT_EQ(info.Text(L"FileVersion"), L"1.0.0.0");
 }
 
 }  // namespace

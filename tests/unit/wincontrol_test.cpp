@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,7 +52,7 @@ class ThreeControls : public testing::Test {
     panel_->SetBounds(10, 10, 200, 120);
     panel_->SetParent(form_.get());
     button_ = new TEzRgnBtn(form_.get());
-    button_->PicIdle.LoadFromResource(GetModuleHandleA(nullptr), "MINIDLE");
+    button_->PicIdle.LoadFromResource(GetModuleHandleW(nullptr), "MINIDLE");
     button_->PicturesChanged();
     button_->SetLeft(20);
     button_->SetTop(30);
@@ -143,8 +144,8 @@ TEST_P(WindowProcs, EveryMessageTheSystemSendsGoesThroughTheCurrentWindowProc) {
   spy->Clear();
 
   // Sent, posted, painting, moving and real mouse input.
-  SendMessageA(window, kPing, 0, 0);
-  PostMessageA(window, kPing, 1, 0);
+  SendMessageW(window, kPing, 0, 0);
+  PostMessageW(window, kPing, 1, 0);
   InvalidateRect(window, nullptr, TRUE);
   control.SetBounds(control.Left() + 1, control.Top() + 1, control.Width(), control.Height());
   RECT area;
@@ -179,23 +180,23 @@ TEST_P(WindowProcs, AHookAnswersItsMessagesAndHandsOnTheRest) {
   EXPECT_TRUE(spy->Saved() == original);
   spy->Clear();
 
-  EXPECT_EQ(SendMessageA(window, kPing, 0, 0), 42);
+  EXPECT_EQ(SendMessageW(window, kPing, 0, 0), 42);
   EXPECT_EQ(control.Perform(kPing, 0, 0), 42);
   // Not answered by the hook: the control's own handling (no background
   // erasing, painting does it all) and the system's (the window's text).
-  EXPECT_EQ(SendMessageA(window, WM_ERASEBKGND, 0, 0), 1);
-  SendMessageA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("hooked"));
-  char text[16] = {};
-  SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-  EXPECT_STREQ(text, "hooked");
+  EXPECT_EQ(SendMessageW(window, WM_ERASEBKGND, 0, 0), 1);
+  SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"hooked"));
+  wchar_t text[16] = {};
+  SendMessageW(window, WM_GETTEXT, std::size(text), reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ(text, L"hooked");
   EXPECT_EQ(spy->Count(kPing), 2);
   EXPECT_EQ(spy->Count(WM_ERASEBKGND), 1);
 
   spy->Remove();
   spy->Clear();
   EXPECT_TRUE(control.WindowProc == original);
-  EXPECT_EQ(SendMessageA(window, kPing, 0, 0), 0);
-  EXPECT_EQ(SendMessageA(window, WM_ERASEBKGND, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(window, kPing, 0, 0), 0);
+  EXPECT_EQ(SendMessageW(window, WM_ERASEBKGND, 0, 0), 1);
   EXPECT_TRUE(spy->Seen().empty());
 }
 
@@ -210,19 +211,19 @@ TEST_P(WindowProcs, HooksChainAndComeOffInTurn) {
   inner->Answer(kPing, 7);
   HWND window = control.Handle();
 
-  EXPECT_EQ(SendMessageA(window, kPing, 0, 0), 7);
+  EXPECT_EQ(SendMessageW(window, kPing, 0, 0), 7);
   EXPECT_EQ(outer->Count(kPing), 1);
   EXPECT_EQ(inner->Count(kPing), 1);
 
   outer->Remove();
   EXPECT_TRUE(control.WindowProc == inner->Method());
-  EXPECT_EQ(SendMessageA(window, kPing, 0, 0), 7);
+  EXPECT_EQ(SendMessageW(window, kPing, 0, 0), 7);
   EXPECT_EQ(outer->Count(kPing), 1);
   EXPECT_EQ(inner->Count(kPing), 2);
 
   inner->Remove();
   EXPECT_TRUE(control.WindowProc == original);
-  EXPECT_EQ(SendMessageA(window, kPing, 0, 0), 0);
+  EXPECT_EQ(SendMessageW(window, kPing, 0, 0), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Controls, WindowProcs,
@@ -254,8 +255,8 @@ TEST_F(WindowProcBehaviour, AButtonClicksThroughAPassingHookAndNotThroughABlocki
   Show();
   HWND window = button_->Handle();
   auto click = [&] {
-    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
-    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
   };
   {
     MessageRecorder passing(*button_);
