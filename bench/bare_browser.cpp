@@ -15,7 +15,7 @@ namespace {
 // Where the program's form puts the control: below the 25-pixel title bar,
 // 457 x 245 (it overhangs the client area; the frame clips it).
 constexpr int kLeft = 0, kTop = 25, kWidth = 457, kHeight = 245;
-constexpr char kHostClass[] = "BenchBrowserHost";
+constexpr wchar_t kHostClass[] = L"BenchBrowserHost";
 
 class OleSession {
  public:
@@ -32,13 +32,13 @@ class OleSession {
 };
 
 HWND CreateHostWindow(HINSTANCE instance, HWND frame) {
-  WNDCLASSEXA windowClass{};
+  WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.lpfnWndProc = DefWindowProcW;
   windowClass.hInstance = instance;
   windowClass.lpszClassName = kHostClass;
-  if (!RegisterClassExA(&windowClass)) return nullptr;
-  return CreateWindowExA(0, kHostClass, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, kLeft,
+  if (!RegisterClassExW(&windowClass)) return nullptr;
+  return CreateWindowExW(0, kHostClass, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, kLeft,
                          kTop, kWidth, kHeight, frame, nullptr, instance, nullptr);
 }
 

@@ -37,6 +37,7 @@
 #include "ui/components/Application.h"
 #include "ui/browser/BrowserHost.h"
 #include "ui/graphics/Picture.h"
+#include "ui/text/CodePage.h"
 
 namespace {
 
@@ -103,8 +104,8 @@ Steps* TProfiledForm::timer = nullptr;
 
 // A browser control in a window of its own, made and dropped.
 void CreateThrowawayBrowser() {
-  UniqueWindow host(CreateWindowExA(0, "STATIC", nullptr, WS_POPUP, 0, 0, 457, 245, nullptr,
-                                    nullptr, GetModuleHandleA(nullptr), nullptr));
+  UniqueWindow host(CreateWindowExW(0, L"STATIC", nullptr, WS_POPUP, 0, 0, 457, 245, nullptr,
+                                    nullptr, GetModuleHandleW(nullptr), nullptr));
   BrowserHost browser;
   browser.Create(host.get());
 }
@@ -116,7 +117,7 @@ void ProfileBare(Steps& steps, HINSTANCE instance) {
   steps.Time("ole", [] { OleInitialize(nullptr); });
   steps.Time("frame", [&] {
     frame = CreateBareFrame(instance);
-    host = CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 25,
+    host = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 25,
                            457, 245, frame, nullptr, instance, nullptr);
   });
   steps.Time("browser", [&] { browser.Create(host); });
@@ -124,9 +125,9 @@ void ProfileBare(Steps& steps, HINSTANCE instance) {
   steps.Time("show", [&] { ShowWindow(frame, SW_SHOWNORMAL); });
   steps.Time("first_paint", [] {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
-      DispatchMessageA(&msg);
+      DispatchMessageW(&msg);
     }
   });
   steps.Total();
@@ -147,7 +148,7 @@ void ProfileProgram(Steps& steps, const Options& options) {
   if (options.wicFirst) {
     steps.Time("wic_first_picture", [] {
       TPicture picture;
-      picture.LoadFromResource(GetModuleHandleA(nullptr), "TITLE");
+      picture.LoadFromResource(GetModuleHandleW(nullptr), "TITLE");
       picture.Handle();  // a JPEG is decoded at its first use
     });
   }
@@ -167,14 +168,14 @@ void ProfileProgram(Steps& steps, const Options& options) {
   TProfiledForm::timer = &steps;
   Application->CreateForm(form);
   if (options.firstStart) {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    AnsiString folder = AnsiString(temp) + "bench-shortcut-" +
-                        AnsiString(std::to_string(GetCurrentProcessId()).c_str());
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    AnsiString folder =
+        WideToAnsi(temp) + "bench-shortcut-" + std::to_string(GetCurrentProcessId());
     steps.Time("shortcut_write",
                [&] { CreateShortcut(Application->ExeName(), "MURAVA\xb5\xe7\xcc\xa8", folder); });
-    DeleteFileA((folder + "\\MURAVA\xb5\xe7\xcc\xa8.lnk").c_str());
-    RemoveDirectoryA(folder.c_str());
+    DeleteFileW(AnsiToWide(folder + "\\MURAVA\xb5\xe7\xcc\xa8.lnk").c_str());
+    RemoveDirectoryW(AnsiToWide(folder).c_str());
   }
   // "show", then the rest of Show: "browser".
   steps.Time("browser", [&] { form->Show(); });
