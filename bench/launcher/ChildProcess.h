@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/launcher/Handles.h"
+#include "ui/win/Scoped.h"
 
 class ChildProcess {
  public:

@@ -4,11 +4,17 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
-#include "bench/launcher/Handles.h"
+#include "ui/win/Scoped.h"
 
 namespace linux_proc {
 namespace {
+
+using UniqueFind = UniqueHandle<HANDLE, FindClose, -1>;
+
+// A /proc path ("Z:\\proc\\..."): ASCII only, so each byte is its own character.
+std::wstring Wide(const std::string& path) { return std::wstring(path.begin(), path.end()); }
 
 std::string ProcPath(int pid, const char* rest) {
   return "Z:\\proc\\" + std::to_string(pid) + "\\" + rest;
@@ -18,12 +24,11 @@ std::string ProcPath(int pid, const char* rest) {
 
 // /proc files report no size: read until the end.
 std::string ReadAll(const std::string& path) {
-  HANDLE opened = CreateFileA(path.c_str(), GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+  UniqueFileHandle file(CreateFileW(Wide(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
   std::string text;
-  if (opened == INVALID_HANDLE_VALUE) return text;
-  UniqueKernelHandle file(opened);
+  if (!file) return text;
   char buffer[8192];
   DWORD got;
   while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
@@ -44,15 +49,14 @@ long long Field(const std::string& text, const char* key) {
 
 template <class Visit>
 void ForEachNumberedEntry(const std::string& folder, Visit visit) {
-  WIN32_FIND_DATAA found;
-  HANDLE opened = FindFirstFileA((folder + "\\*").c_str(), &found);
-  if (opened == INVALID_HANDLE_VALUE) return;
-  UniqueHandle<HANDLE, FindClose> search(opened);
+  WIN32_FIND_DATAW found;
+  UniqueFind search(FindFirstFileW(Wide(folder + "\\*").c_str(), &found));
+  if (!search) return;
   do {
-    char* end;
-    long number = std::strtol(found.cFileName, &end, 10);
-    if (*end == '\0' && end != found.cFileName) visit(static_cast<int>(number));
-  } while (FindNextFileA(search.get(), &found));
+    wchar_t* end;
+    long number = std::wcstol(found.cFileName, &end, 10);
+    if (*end == L'\0' && end != found.cFileName) visit(static_cast<int>(number));
+  } while (FindNextFileW(search.get(), &found));
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 // every request with a tiny page. One thread of its own; one connection at a
 // time is enough for a start page.
 
+#include <winsock2.h>
 #include <windows.h>
 
 #include <string>
 
-#include "bench/launcher/Handles.h"
+#include "ui/win/Scoped.h"
+
+using UniqueSocket = UniqueHandle<SOCKET, closesocket, -1>;
 
 class ProxyServer {
  public:
