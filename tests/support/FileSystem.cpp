@@ -3,8 +3,11 @@
 #include <windows.h>
 
 #include "ui/text/CodePage.h"
+#include "ui/win/Scoped.h"
 
 namespace {
+
+using UniqueFind = UniqueHandle<HANDLE, FindClose, -1>;
 
 DWORD Attributes(const AnsiString& path) { return GetFileAttributesW(AnsiToWide(path).c_str()); }
 
@@ -23,13 +26,12 @@ bool IsFolder(const AnsiString& path) {
 std::vector<std::string> Entries(const AnsiString& dir) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(AnsiToWide(dir + "\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
+  UniqueFind search(FindFirstFileW(AnsiToWide(dir + "\\*").c_str(), &found));
+  if (!search) return names;
   do {
     std::string name = WideToAnsi(found.cFileName).str();
     if (name != "." && name != "..") names.push_back(name);
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  } while (FindNextFileW(search.get(), &found));
   return names;
 }
 
@@ -43,4 +45,20 @@ void RemoveTree(const AnsiString& dir) {
     }
   }
   RemoveDirectoryW(AnsiToWide(dir).c_str());
+}
+
+AnsiString MakeFreshFolder(const char* prefix) {
+  wchar_t temp[MAX_PATH] = {};
+  if (!GetTempPathW(MAX_PATH, temp)) return AnsiString();
+  static int calls = 0;
+  const AnsiString folder = WideToAnsi(temp) + prefix + "_" +
+                            std::to_string(GetCurrentProcessId()) + "_" + std::to_string(++calls);
+  RemoveTree(folder);
+  return CreateDirectoryW(AnsiToWide(folder).c_str(), nullptr) ? folder : AnsiString();
+}
+
+bool MakeEmptyFile(const AnsiString& path) {
+  UniqueFileHandle file(
+      CreateFileW(AnsiToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+  return static_cast<bool>(file);
 }

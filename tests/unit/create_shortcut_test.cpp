@@ -13,24 +13,12 @@
 
 #include "app/CreateShortcut.h"
 #include "tests/support/FileSystem.h"
-#include "ui/win/ComPtr.h"
 #include "ui/text/CodePage.h"
+#include "ui/win/ComInit.h"
+#include "ui/win/ComPtr.h"
+#include "ui/win/Scoped.h"
 
 namespace {
-
-class ScopedHandle {
- public:
-  explicit ScopedHandle(HANDLE handle) : handle_(handle) {}
-  ScopedHandle(const ScopedHandle&) = delete;
-  ScopedHandle& operator=(const ScopedHandle&) = delete;
-  ~ScopedHandle() {
-    if (handle_) CloseHandle(handle_);
-  }
-  HANDLE get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 DWORD WINAPI RunFunction(void* context) {
   (*static_cast<std::function<void()>*>(context))();
@@ -39,8 +27,8 @@ DWORD WINAPI RunFunction(void* context) {
 
 // Runs `body` on a new thread, whose COM state starts clean, and waits.
 void RunOnNewThread(std::function<void()> body) {
-  ScopedHandle thread(CreateThread(nullptr, 0, RunFunction, &body, 0, nullptr));
-  ASSERT_NE(thread.get(), nullptr);
+  UniqueKernelHandle thread(CreateThread(nullptr, 0, RunFunction, &body, 0, nullptr));
+  ASSERT_TRUE(thread);
   WaitForSingleObject(thread.get(), INFINITE);
 }
 
@@ -55,8 +43,8 @@ struct ShellLink {
 
 ShellLink ReadShellLink(const AnsiString& file) {
   ShellLink result;
-  ComPtr<IShellLinkA> link;
-  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+  ComPtr<IShellLinkW> link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                               reinterpret_cast<void**>(link.put())))) {
     return result;
   }
@@ -65,13 +53,13 @@ ShellLink ReadShellLink(const AnsiString& file) {
     return result;
   if (FAILED(persist->Load(AnsiToWide(file).c_str(), STGM_READ))) return result;
   result.loaded = true;
-  char text[MAX_PATH] = {};
-  WIN32_FIND_DATAA data;
+  wchar_t text[MAX_PATH] = {};
+  WIN32_FIND_DATAW data;
   link->GetPath(text, MAX_PATH, &data, SLGP_RAWPATH);
-  result.path = text;
-  char description[INFOTIPSIZE] = {};
+  result.path = WideToAnsi(text).str();
+  wchar_t description[INFOTIPSIZE] = {};
   link->GetDescription(description, INFOTIPSIZE);
-  result.description = description;
+  result.description = WideToAnsi(description).str();
   return result;
 }
 
@@ -98,32 +86,22 @@ class CreateShortcutTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(GetACP(), 936u) << "run with LC_ALL=zh_CN.UTF-8";
-    char temp[MAX_PATH] = {};
-    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
-    static int serial = 0;
-    root_ = AnsiString(temp) + "create_shortcut_test_" + std::to_string(GetCurrentProcessId()) +
-            "_" + std::to_string(++serial);
-    RemoveTree(root_);
-    ASSERT_TRUE(CreateDirectoryA(root_.c_str(), nullptr));
-    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    root_ = MakeFreshFolder("create_shortcut_test");
+    ASSERT_FALSE(root_.IsEmpty());
+    ASSERT_TRUE(com_.Succeeded());
   }
-  void TearDown() override {
-    CoUninitialize();
-    RemoveTree(root_);
-  }
+  void TearDown() override { RemoveTree(root_); }
 
   // An existing program file for a shortcut to point at.
   AnsiString MakeTarget(const AnsiString& relative) {
     AnsiString path = root_ + "\\" + relative;
     int slash = static_cast<int>(path.str().rfind('\\'));
     CreateDirectoryW(AnsiToWide(path.SubString(1, slash)).c_str(), nullptr);
-    HANDLE h =
-        CreateFileW(AnsiToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    EXPECT_NE(h, INVALID_HANDLE_VALUE) << path.c_str();
-    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    EXPECT_TRUE(MakeEmptyFile(path)) << path.c_str();
     return path;
   }
 
+  ScopedComInit com_;
   AnsiString root_;
 };
 
@@ -137,7 +115,7 @@ TEST_F(CreateShortcutTest, EmptyTargetWritesNothing) {
 TEST_F(CreateShortcutTest, EmptyNameIsTheTargetsFileNameWithoutExtension) {
   AnsiString target = MakeTarget("bin\\radio.exe");
   AnsiString folder = root_ + "\\desk";
-  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(AnsiToWide(folder).c_str(), nullptr));
   CreateShortcut(target, "", folder);
 
   EXPECT_EQ(Entries(folder), std::vector<std::string>{"radio.lnk"});

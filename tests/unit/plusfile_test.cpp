@@ -9,6 +9,7 @@
 #include "tests/support/FileSystem.h"
 #include "ui/text/CodePage.h"
 #include "ui/win/FileUtils.h"
+#include "ui/win/Scoped.h"
 
 namespace {
 
@@ -91,15 +92,13 @@ TEST_F(PathScan, ExtractFileName) {
 }
 
 TEST(GetSpecialFolderPath, DesktopIsTheDesktopDirectory) {
-  char expected[MAX_PATH] = {};
+  wchar_t expected[MAX_PATH] = {};
   ASSERT_EQ(
-      SHGetFolderPathA(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, expected),
+      SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, expected),
       S_OK);
   AnsiString desktop = GetSpecialFolderPath(CSIDL_DESKTOP);
-  EXPECT_EQ(desktop.str(), std::string(expected));
-  DWORD attributes = GetFileAttributesA(desktop.c_str());
-  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
-  EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(AnsiToWide(desktop), std::wstring(expected));
+  EXPECT_TRUE(IsFolder(desktop));
 }
 
 TEST(GetSpecialFolderPath, UnknownOrPathlessFolderGivesEmpty) {
@@ -109,6 +108,8 @@ TEST(GetSpecialFolderPath, UnknownOrPathlessFolderGivesEmpty) {
   EXPECT_TRUE(GetSpecialFolderPath(CSIDL_DRIVES).IsEmpty());
 }
 
+using UniqueKey = UniqueHandle<HKEY, RegCloseKey>;
+
 // Points one of the user's shell folders elsewhere while it lives, then
 // puts back the registry values as they were.
 class ShellFolderMoved {
@@ -116,15 +117,16 @@ class ShellFolderMoved {
   ShellFolderMoved(const wchar_t* name, const std::wstring& path) : name_(name) {
     for (Key& key : keys_) {
       if (RegCreateKeyExW(HKEY_CURRENT_USER, key.path, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
-                          &key.handle, nullptr) != ERROR_SUCCESS) {
-        key.handle = nullptr;
+                          key.handle.put(), nullptr) != ERROR_SUCCESS) {
+        key.handle.release();  // a failed call opened nothing
         continue;
       }
       DWORD size = sizeof key.saved;
-      key.had = RegQueryValueExW(key.handle, name_, nullptr, &key.type,
+      key.had = RegQueryValueExW(key.handle.get(), name_, nullptr, &key.type,
                                  reinterpret_cast<BYTE*>(key.saved), &size) == ERROR_SUCCESS;
       key.size = size;
-      RegSetValueExW(key.handle, name_, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+      RegSetValueExW(key.handle.get(), name_, 0, REG_SZ,
+                     reinterpret_cast<const BYTE*>(path.c_str()),
                      static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
     }
   }
@@ -132,12 +134,11 @@ class ShellFolderMoved {
     for (Key& key : keys_) {
       if (!key.handle) continue;
       if (key.had) {
-        RegSetValueExW(key.handle, name_, 0, key.type, reinterpret_cast<const BYTE*>(key.saved),
-                       key.size);
+        RegSetValueExW(key.handle.get(), name_, 0, key.type,
+                       reinterpret_cast<const BYTE*>(key.saved), key.size);
       } else {
-        RegDeleteValueW(key.handle, name_);
+        RegDeleteValueW(key.handle.get(), name_);
       }
-      RegCloseKey(key.handle);
     }
   }
   ShellFolderMoved(const ShellFolderMoved&) = delete;
@@ -146,7 +147,7 @@ class ShellFolderMoved {
  private:
   struct Key {
     const wchar_t* path;
-    HKEY handle = nullptr;
+    UniqueKey handle{};
     bool had = false;
     DWORD type = REG_SZ, size = 0;
     wchar_t saved[MAX_PATH * 2] = {};
@@ -160,13 +161,8 @@ class ShellFolderMoved {
 class TempFolder : public testing::Test {
  protected:
   void SetUp() override {
-    char temp[MAX_PATH] = {};
-    ASSERT_NE(GetTempPathA(MAX_PATH, temp), 0u);
-    static int serial = 0;
-    root_ = AnsiString(temp) + "plusfile_test_" + std::to_string(GetCurrentProcessId()) + "_" +
-            std::to_string(++serial);
-    RemoveTree(root_);
-    ASSERT_TRUE(CreateDirectoryA(root_.c_str(), nullptr));
+    root_ = MakeFreshFolder("plusfile_test");
+    ASSERT_FALSE(root_.IsEmpty());
   }
   void TearDown() override { RemoveTree(root_); }
 
@@ -175,9 +171,7 @@ class TempFolder : public testing::Test {
 
 TEST_F(TempFolder, FileExistsOnlyForFiles) {
   AnsiString file = root_ + "\\a.txt";
-  HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-  ASSERT_NE(h, INVALID_HANDLE_VALUE);
-  CloseHandle(h);
+  ASSERT_TRUE(MakeEmptyFile(file));
   EXPECT_TRUE(FileExists(file));
   EXPECT_FALSE(FileExists(root_)) << "a folder is no file";
   EXPECT_FALSE(FileExists(root_ + "\\missing.txt"));
@@ -209,10 +203,7 @@ TEST_F(TempFolder, ForceDirectoriesAndFileExistsKeepFourByteNamesWhole) {
   EXPECT_EQ(Entries(root_ + "\\Søren"), std::vector<std::string>{"한"});
   AnsiString file = deep + "\\ø.txt";
   EXPECT_FALSE(FileExists(file));
-  HANDLE h =
-      CreateFileW(AnsiToWide(file).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-  ASSERT_NE(h, INVALID_HANDLE_VALUE);
-  CloseHandle(h);
+  ASSERT_TRUE(MakeEmptyFile(file));
   EXPECT_TRUE(FileExists(file));
   EXPECT_FALSE(FileExists(root_ + "\\Søren\\?.txt")) << "no stand-in character matches";
 }
@@ -230,9 +221,7 @@ TEST_F(TempFolder, SpecialFolderPathKeepsEveryCharacter) {
 TEST_F(TempFolder, ForceDirectoriesFailsWhereNoFolderCanBe) {
   EXPECT_FALSE(ForceDirectories(""));
   AnsiString file = root_ + "\\file";
-  HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-  ASSERT_NE(h, INVALID_HANDLE_VALUE);
-  CloseHandle(h);
+  ASSERT_TRUE(MakeEmptyFile(file));
   EXPECT_FALSE(ForceDirectories(file + "\\sub"));
 }
 
