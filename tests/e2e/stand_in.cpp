@@ -19,10 +19,10 @@ void RecordLoad(HINSTANCE self) {
   log.erase(log.find_last_of(L'\\') + 1);
   log += L"loaded.log";
   // Kernel32 only, as a DLL's entry point may call nothing else safely.
-  HANDLE opened = CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (opened == INVALID_HANDLE_VALUE) return;
-  UniqueKernelHandle file(opened);
+  UniqueFileHandle file(CreateFileW(log.c_str(), FILE_APPEND_DATA,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return;
   char line[MAX_PATH * 3 + 1];
   int size = WideCharToMultiByte(CP_UTF8, 0, path, static_cast<int>(length), line, sizeof line - 1,
                                  nullptr, nullptr);

@@ -6,20 +6,19 @@
 
 #include <windows.h>
 
+#include "ui/win/Scoped.h"
+
 namespace testing::internal {
 
 class Notification {
  public:
-  Notification() : event_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
-  Notification(const Notification&) = delete;
-  Notification& operator=(const Notification&) = delete;
-  ~Notification() { CloseHandle(event_); }
+  Notification() : event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
-  void Notify() { SetEvent(event_); }
-  void WaitForNotification() { WaitForSingleObject(event_, INFINITE); }
+  void Notify() { SetEvent(event_.get()); }
+  void WaitForNotification() { WaitForSingleObject(event_.get(), INFINITE); }
 
  private:
-  HANDLE event_;
+  UniqueKernelHandle event_;
 };
 
 }  // namespace testing::internal

@@ -6,7 +6,9 @@
 
 #include "tests/support/LayerTest.h"
 #include "tests/support/MessagePump.h"
+#include "ui/text/CodePage.h"
 #include "ui/win/FileUtils.h"
+#include "ui/win/Scoped.h"
 
 namespace {
 
@@ -40,23 +42,24 @@ std::string RunWithScreenDpi(int dpi, const std::string& filter, DWORD timeout) 
     std::ofstream out(HostPath(script), std::ios::binary);
     out << kScript;
   }
-  DeleteFileA(HostPath(report).c_str());
+  DeleteFileW(AnsiToWide(HostPath(report)).c_str());
 
-  char exe[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string command = "/bin/bash " + Quoted(script) + " " + Quoted(state) + " " +
-                        std::to_string(dpi) + " " + Quoted(exe) + " " + Quoted(filter) + " " +
-                        Quoted(report);
-  STARTUPINFOA startup{};
+  wchar_t exe[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, exe, MAX_PATH);
+  // Put together in the program's code page, which keeps every character of the
+  // exe's path, and handed over as UTF-16.
+  std::wstring command =
+      AnsiToWide("/bin/bash " + Quoted(script) + " " + Quoted(state) + " " + std::to_string(dpi) +
+                 " " + Quoted(WideToAnsi(exe).str()) + " " + Quoted(filter) + " " + Quoted(report));
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  if (!CreateProcessA("Z:\\bin\\bash", command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
+  if (!CreateProcessW(L"Z:\\bin\\bash", command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process)) {
     return std::string();
   }
-  // A host process gives no handle to wait on.
-  if (process.hProcess) CloseHandle(process.hProcess);
-  if (process.hThread) CloseHandle(process.hThread);
+  // A host process gives no handle to wait on: the report says when it ended.
+  UniqueKernelHandle started(process.hProcess), thread(process.hThread);
   if (!PumpUntil([&] { return FileExists(AnsiString(HostPath(report))); }, timeout)) {
     return std::string();
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "ui/controls/EzRgnBtn.h"
 #include "ui/text/Exception.h"
 #include "ui/components/Form.h"
+#include "ui/win/Scoped.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ class ThrowingClick : public testing::TestWithParam<ThrowCase> {
     form_ = Make<TForm>();
     form_->SetBounds(100, 100, 200, 100);
     button_ = new TEzRgnBtn(form_.get());
-    button_->PicIdle.LoadFromResource(GetModuleHandleA(nullptr), "MINIDLE");
+    button_->PicIdle.LoadFromResource(GetModuleHandleW(nullptr), "MINIDLE");
     button_->PicturesChanged();
     button_->SetParent(form_.get());
     button_->OnClick = TNotifyEvent(this, &ThrowingClick::Throw);
@@ -67,11 +69,11 @@ class ThrowingClick : public testing::TestWithParam<ThrowCase> {
   void Click() {
     HWND window = button_->Handle();
     if (GetParam().delivery == Delivery::Posted) {
-      PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-      PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+      PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+      PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
     } else {
-      SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-      SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+      SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+      SendMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
     }
   }
 
@@ -86,7 +88,7 @@ TEST_P(ThrowingClick, ReachesTheExceptionDisplayAndTheLoopGoesOn) {
   MessageRecorder later(*form_);
 
   Click();
-  PostMessageA(form_->Handle(), kPing, 0, 0);
+  PostMessageW(form_->Handle(), kPing, 0, 0);
   ASSERT_TRUE(PumpUntil([&] { return later.Count(kPing) == 1; }));
   EXPECT_EQ(calls_, 1);
   const std::vector<std::string> once =
@@ -95,7 +97,7 @@ TEST_P(ThrowingClick, ReachesTheExceptionDisplayAndTheLoopGoesOn) {
 
   // Everything still works: the button clicks again, the display shows again.
   Click();
-  PostMessageA(form_->Handle(), kPing, 0, 0);
+  PostMessageW(form_->Handle(), kPing, 0, 0);
   ASSERT_TRUE(PumpUntil([&] { return later.Count(kPing) == 2; }));
   EXPECT_EQ(calls_, 2);
   EXPECT_EQ(display.Messages().size(), c.shown ? 2u : 0u);
@@ -119,30 +121,30 @@ INSTANTIATE_TEST_SUITE_P(
 struct SeenBox {
   DWORD uiThread = 0;
   bool found = false;
-  std::string caption, text;
+  std::wstring caption, text;
   bool stopIcon = false;
 };
 
 // Reads the message box, if `window` is one, and presses its OK button.
 BOOL CALLBACK ReadBox(HWND window, LPARAM parameter) {
   auto* seen = reinterpret_cast<SeenBox*>(parameter);
-  char className[16] = {};
-  GetClassNameA(window, className, sizeof className);
-  if (lstrcmpA(className, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
-  char text[256] = {};
-  GetWindowTextA(window, text, sizeof text);
+  wchar_t className[16] = {};
+  GetClassNameW(window, className, std::size(className));
+  if (lstrcmpW(className, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, std::size(text));
   seen->caption = text;
   text[0] = 0;
-  GetDlgItemTextA(window, 0xFFFF, text, sizeof text);  // the box's text
+  GetDlgItemTextW(window, 0xFFFF, text, std::size(text));  // the box's text
   seen->text = text;
   // The icon is the box's one icon control; its number differs between systems.
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    if ((GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) continue;
-    const auto icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) continue;
+    const auto icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
     seen->stopIcon = icon && icon == LoadIcon(nullptr, IDI_HAND);
   }
   seen->found = true;
-  PostMessageA(window, WM_COMMAND, IDOK, 0);
+  PostMessageW(window, WM_COMMAND, IDOK, 0);
   return FALSE;
 }
 
@@ -161,17 +163,16 @@ TEST(ExceptionDisplay, WithoutAHandlerIsAStopBoxTitledWithTheApplicationTitle) {
   Application->SetTitle("测试程序");
   SeenBox seen;
   seen.uiThread = GetCurrentThreadId();
-  HANDLE watcher = CreateThread(nullptr, 0, &WatchForBox, &seen, 0, nullptr);
+  UniqueKernelHandle watcher(CreateThread(nullptr, 0, &WatchForBox, &seen, 0, nullptr));
   ASSERT_TRUE(watcher);
   Exception shown("出错了");
   Application->ShowException(shown);  // returns when the watcher presses OK
-  WaitForSingleObject(watcher, 10000);
-  CloseHandle(watcher);
+  WaitForSingleObject(watcher.get(), 10000);
   Application->SetTitle(title);
 
   ASSERT_TRUE(seen.found);
-  EXPECT_EQ(seen.caption, "测试程序");
-  EXPECT_EQ(seen.text, "出错了");
+  EXPECT_EQ(seen.caption, L"测试程序");
+  EXPECT_EQ(seen.text, L"出错了");
   EXPECT_TRUE(seen.stopIcon);
 }
 
@@ -201,12 +202,11 @@ TEST(ExeName, KeepsCharactersOutsideTheSystemsCodePage) {
   PROCESS_INFORMATION process{};
   bool started = CreateProcessW(copy.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                 nullptr, &startup, &process);
+  UniqueKernelHandle child(process.hProcess), thread(process.hThread);
   DWORD exitCode = 1;
   if (started) {
-    WaitForSingleObject(process.hProcess, 60000);
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    WaitForSingleObject(child.get(), 60000);
+    GetExitCodeProcess(child.get(), &exitCode);
   }
   DeleteFileW(copy.c_str());
   RemoveDirectoryW(folder.c_str());

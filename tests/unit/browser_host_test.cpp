@@ -18,25 +18,26 @@ namespace {
 
 constexpr int kClientWidth = 456;
 constexpr int kClientHeight = 270;
-constexpr char kWindowClass[] = "BrowserHostTestWindow";
+constexpr wchar_t kWindowClass[] = L"BrowserHostTestWindow";
 
-class Socket {
+using UniqueSocket = UniqueHandle<SOCKET, closesocket, -1>;
+
+// Winsock for one scope, cleaned up exactly when it started.
+class WinsockSession {
  public:
-  explicit Socket(SOCKET s) : s_(s) {}
-  Socket(Socket&& other) noexcept : s_(std::exchange(other.s_, INVALID_SOCKET)) {}
-  Socket& operator=(Socket&& other) noexcept {
-    std::swap(s_, other.s_);  // our old socket closes with `other`
-    return *this;
+  WinsockSession() : error_(WSAStartup(MAKEWORD(2, 2), &data_)) {}
+  WinsockSession(const WinsockSession&) = delete;
+  WinsockSession& operator=(const WinsockSession&) = delete;
+  ~WinsockSession() {
+    if (error_ == 0) WSACleanup();
   }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  ~Socket() {
-    if (s_ != INVALID_SOCKET) closesocket(s_);
-  }
-  SOCKET get() const { return s_; }
+
+  // WSAStartup's answer: 0 when Winsock is up.
+  int Error() const { return error_; }
 
  private:
-  SOCKET s_;
+  WSADATA data_;
+  int error_;
 };
 
 // An HTTP server on 127.0.0.1, served from the test's own message loop: its
@@ -62,17 +63,18 @@ class LocalHttpServer {
 
   // Takes what has arrived so far; never waits.
   void Poll() {
-    for (SOCKET s; (s = accept(listener_.get(), nullptr, nullptr)) != INVALID_SOCKET;) {
+    for (UniqueSocket accepted;
+         (accepted = UniqueSocket(accept(listener_.get(), nullptr, nullptr)));) {
       u_long nonBlocking = 1;
-      ioctlsocket(s, FIONBIO, &nonBlocking);
-      clients_.push_back(Client{Socket(s), {}});
+      ioctlsocket(accepted.get(), FIONBIO, &nonBlocking);
+      clients_.push_back(Client{std::move(accepted), {}});
     }
     std::erase_if(clients_, [this](Client& client) { return Serve(client); });
   }
 
  private:
   struct Client {
-    Socket socket;
+    UniqueSocket socket;
     std::string request;
   };
 
@@ -98,7 +100,7 @@ class LocalHttpServer {
     return true;
   }
 
-  Socket listener_;
+  UniqueSocket listener_;
   int port_ = 0;
   std::vector<Client> clients_;
   std::vector<std::string> lines_;
@@ -132,28 +134,31 @@ class BrowserHostTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(OleInitialize(nullptr), S_OK);
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kWindowClass;
-    ASSERT_NE(RegisterClassA(&windowClass), 0);
+    // Registered once, for the whole run.
+    static const ATOM registered = [] {
+      WNDCLASSW windowClass{};
+      windowClass.lpfnWndProc = DefWindowProcW;
+      windowClass.hInstance = GetModuleHandleW(nullptr);
+      windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+      windowClass.lpszClassName = kWindowClass;
+      return RegisterClassW(&windowClass);
+    }();
+    ASSERT_NE(registered, 0);
     window_ = MakeWindow();
     ASSERT_TRUE(window_);
   }
   void TearDown() override {
     window_.reset();
-    UnregisterClassA(kWindowClass, GetModuleHandleA(nullptr));
     OleUninitialize();
   }
 
   static UniqueWindow MakeWindow() {
     RECT frame{0, 0, kClientWidth, kClientHeight};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    UniqueWindow window(CreateWindowExA(0, kWindowClass, "host",
+    UniqueWindow window(CreateWindowExW(0, kWindowClass, L"host",
                                         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 50, 50,
                                         frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                                        nullptr, GetModuleHandleA(nullptr), nullptr));
+                                        nullptr, GetModuleHandleW(nullptr), nullptr));
     if (window) ShowWindow(window.get(), SW_SHOWNOACTIVATE);
     return window;
   }
@@ -264,29 +269,25 @@ TEST_F(BrowserHostTest, NavigateAcceptsOmittedArguments) {
 }
 
 TEST_F(BrowserHostTest, NavigateRequestsThePageFromTheServer) {
-  WSADATA wsa;
-  ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &wsa), 0);
-  {
-    LocalHttpServer server;
-    ASSERT_NE(server.port(), 0);
-    BrowserHost host;
-    ASSERT_EQ(host.Create(window()), S_OK);
-    const std::wstring url =
-        L"http://127.0.0.1:" + std::to_wstring(server.port()) + L"/client.aspx";
-    VARIANT flags;
-    VariantInit(&flags);
-    flags.vt = VT_I4;
-    flags.lVal = navNoHistory | navNoReadFromCache;
-    VARIANT omitted = EmptyParam();
-    ASSERT_EQ(host.Navigate(url.c_str(), &flags, &omitted, &omitted, &omitted), S_OK);
+  WinsockSession winsock;
+  ASSERT_EQ(winsock.Error(), 0);
+  LocalHttpServer server;
+  ASSERT_NE(server.port(), 0);
+  BrowserHost host;
+  ASSERT_EQ(host.Create(window()), S_OK);
+  const std::wstring url = L"http://127.0.0.1:" + std::to_wstring(server.port()) + L"/client.aspx";
+  VARIANT flags;
+  VariantInit(&flags);
+  flags.vt = VT_I4;
+  flags.lVal = navNoHistory | navNoReadFromCache;
+  VARIANT omitted = EmptyParam();
+  ASSERT_EQ(host.Navigate(url.c_str(), &flags, &omitted, &omitted, &omitted), S_OK);
 
-    auto requested = [&server] {
-      server.Poll();
-      for (const std::string& line : server.RequestLines())
-        if (line.rfind("GET /client.aspx ", 0) == 0) return true;
-      return false;
-    };
-    EXPECT_TRUE(PumpUntil(requested, 15000)) << "requests seen: " << server.RequestLines().size();
-  }
-  WSACleanup();
+  auto requested = [&server] {
+    server.Poll();
+    for (const std::string& line : server.RequestLines())
+      if (line.rfind("GET /client.aspx ", 0) == 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(PumpUntil(requested, 15000)) << "requests seen: " << server.RequestLines().size();
 }

@@ -17,6 +17,7 @@
 #include "ui/controls/EzRgnBtn.h"
 #include "ui/components/Form.h"
 #include "ui/controls/Panel.h"
+#include "ui/win/Scoped.h"
 
 namespace {
 
@@ -30,6 +31,9 @@ VARIANT Child(LONG id) {
 
 const VARIANT kSelf = Child(CHILDID_SELF);
 
+// Clears the variant it points at, and so frees what the variant holds.
+using ClearedVariant = UniqueHandle<VARIANT*, VariantClear>;
+
 // A text property as a reader gets it: the result, and the text if any.
 struct Text {
   HRESULT result;
@@ -39,11 +43,10 @@ struct Text {
 
 template <class Get>
 Text Read(Get get) {
-  BSTR raw = nullptr;
-  HRESULT result = get(&raw);
-  Text text{result, raw != nullptr, raw ? std::wstring(raw, SysStringLen(raw)) : std::wstring()};
-  SysFreeString(raw);
-  return text;
+  UniqueBstr raw;
+  HRESULT result = get(raw.put());
+  return Text{result, static_cast<bool>(raw),
+              raw ? std::wstring(raw.get(), SysStringLen(raw.get())) : std::wstring()};
 }
 
 Text NameOf(IAccessible* object) {
@@ -61,10 +64,9 @@ template <class Get>
 Number ReadNumber(Get get) {
   VARIANT raw;
   VariantInit(&raw);
+  ClearedVariant cleared(&raw);
   HRESULT result = get(&raw);
-  Number number{result, raw.vt, raw.vt == VT_I4 ? raw.lVal : 0};
-  VariantClear(&raw);
-  return number;
+  return Number{result, raw.vt, raw.vt == VT_I4 ? raw.lVal : 0};
 }
 
 Number StateOf(IAccessible* object) {

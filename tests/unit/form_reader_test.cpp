@@ -22,6 +22,7 @@
 #include "ui/controls/Image.h"
 #include "ui/controls/Label.h"
 #include "ui/controls/Panel.h"
+#include "ui/text/CodePage.h"
 #include "ui/win/Scoped.h"
 
 namespace {
@@ -327,16 +328,15 @@ Box Scaled(const Box& r, int m, int d) {
              MulDiv(r.bottom, m, d)};
 }
 
+using UniqueHook = UniqueHandle<HHOOK, UnhookWindowsHookEx>;
+
 // Counts this thread's windows moved or resized once made, while it lives.
 class WindowMoves {
  public:
-  WindowMoves() : hook_(SetWindowsHookExA(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId())) {
+  WindowMoves() : hook_(SetWindowsHookExW(WH_CALLWNDPROC, &Hook, nullptr, GetCurrentThreadId())) {
     count_ = 0;
   }
-  WindowMoves(const WindowMoves&) = delete;
-  WindowMoves& operator=(const WindowMoves&) = delete;
-  ~WindowMoves() { UnhookWindowsHookEx(hook_); }
-  bool Hooked() const { return hook_ != nullptr; }
+  bool Hooked() const { return static_cast<bool>(hook_); }
   int Count() const { return count_; }
 
  private:
@@ -349,7 +349,7 @@ class WindowMoves {
     return CallNextHookEx(nullptr, code, wParam, lParam);
   }
   static inline int count_ = 0;
-  HHOOK hook_;
+  UniqueHook hook_;
 };
 
 class FormReaderScaling : public testing::TestWithParam<int> {};
@@ -465,7 +465,7 @@ TEST(FormReaderScreenshot, TheSampleWindowShowsWhatItsDefinitionSays) {
 
   const std::string path = EnvironmentPath("RADIO_BUILD_DIR", "screenshots/form_definition.png");
   if (path.empty()) return;
-  DeleteFileA(path.c_str());
+  DeleteFileW(AnsiToWide(path).c_str());
   SavePng(shot, path);
   std::ifstream png(path, std::ios::binary);
   char signature[8] = {};
