@@ -16,10 +16,11 @@
 //   probe press <hwnd>            a screen reader's press (accDoDefaultAction)
 //   probe hold                    prints "ready", then waits for the end of its input
 //
-// Texts are read as the system's code page's bytes (936 in the tests' own
-// prefix) and printed as UTF-8, with the raw bytes alongside in hex, so that a
-// test can tell a wrong encoding from a wrong text; and read again as UTF-16
-// ("title_w", "path_w", "description_w"), as a Unicode program sees them.
+// Texts are read as UTF-16 and reported as the system's code page gives them
+// to an ANSI program (936 in the tests' own prefix), printed as UTF-8 with
+// those bytes alongside in hex, so that a test can tell a wrong encoding from
+// a wrong text; and as the UTF-16 itself ("title_w", "path_w",
+// "description_w"), as a Unicode program sees them.
 
 #include <windows.h>
 #include <objbase.h>
@@ -40,6 +41,15 @@
 #include "ui/win/Scoped.h"
 
 namespace {
+
+// CommandLineToArgvW's array.
+using UniqueArgv = UniqueHandle<LPWSTR*, LocalFree>;
+// Clears the variant it points at, and so frees what the variant holds.
+using ClearedVariant = UniqueHandle<VARIANT*, VariantClear>;
+
+void FreeFromProcessHeap(char* text) { HeapFree(GetProcessHeap(), 0, text); }
+// A text Wine hands over on the process heap.
+using UniqueHeapText = UniqueHandle<char*, FreeFromProcessHeap>;
 
 std::wstring Widen(const std::string& bytes, UINT codePage) {
   if (bytes.empty()) return {};
@@ -100,10 +110,13 @@ std::string Number(unsigned long long value) { return std::to_string(value); }
 
 std::string Handle(HWND window) { return Number(reinterpret_cast<UINT_PTR>(window)); }
 
+// The text as the ANSI functions give it: through the system's code page.
+std::string AnsiText(const std::wstring& wide) { return Narrow(wide, CP_ACP); }
+
 std::string ClassName(HWND window) {
-  char name[256] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
+  wchar_t name[256] = {};
+  GetClassNameW(window, name, std::size(name));
+  return AnsiText(name);
 }
 
 // The window's text as UTF-16. A tooltip's tip comes from its procedure (its
@@ -121,9 +134,6 @@ std::wstring WideWindowText(HWND window) {
   return text;
 }
 
-// The text as the ANSI functions give it: through the system's code page.
-std::string AnsiText(const std::wstring& wide) { return Narrow(wide, CP_ACP); }
-
 std::string TextFields(HWND window) {
   std::wstring wide = WideWindowText(window);
   std::string text = AnsiText(wide);
@@ -136,8 +146,8 @@ std::string Common(HWND window) {
   GetClientRect(window, &client);
   return "\"hwnd\": " + Handle(window) + ", \"class\": " + Quoted(ClassName(window)) + ", " +
          TextFields(window) +
-         ", \"style\": " + Number(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE))) +
-         ", \"exstyle\": " + Number(static_cast<DWORD>(GetWindowLongA(window, GWL_EXSTYLE))) +
+         ", \"style\": " + Number(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE))) +
+         ", \"exstyle\": " + Number(static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE))) +
          ", \"visible\": " + (IsWindowVisible(window) ? "true" : "false") + ", \"client_size\": [" +
          Number(client.right) + ", " + Number(client.bottom) + "]";
 }
@@ -156,22 +166,22 @@ std::string Children(HWND parent) {
   return out + "]";
 }
 
-std::map<DWORD, std::string> ProcessNames() {
-  std::map<DWORD, std::string> names;
-  UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  if (snapshot.get() == INVALID_HANDLE_VALUE) return names;
+std::map<DWORD, std::wstring> ProcessNames() {
+  std::map<DWORD, std::wstring> names;
+  UniqueFileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return names;
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
   for (BOOL more = Process32First(snapshot.get(), &entry); more;
        more = Process32Next(snapshot.get(), &entry)) {
-    names[entry.th32ProcessID] = WideToUtf8(entry.szExeFile);
+    names[entry.th32ProcessID] = entry.szExeFile;
   }
   return names;
 }
 
 struct WindowList {
-  std::map<DWORD, std::string> names;
-  std::string filter;
+  std::map<DWORD, std::wstring> names;
+  std::wstring filter;
   std::string json;
 };
 
@@ -179,15 +189,16 @@ BOOL CALLBACK AddWindow(HWND window, LPARAM param) {
   auto& list = *reinterpret_cast<WindowList*>(param);
   DWORD pid = 0;
   GetWindowThreadProcessId(window, &pid);
-  const std::string& exe = list.names[pid];
-  if (!list.filter.empty() && lstrcmpiA(exe.c_str(), list.filter.c_str()) != 0) return TRUE;
+  const std::wstring& exe = list.names[pid];
+  if (!list.filter.empty() && lstrcmpiW(exe.c_str(), list.filter.c_str()) != 0) return TRUE;
   RECT rect, client;
   GetWindowRect(window, &rect);
   GetClientRect(window, &client);
   MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
   if (list.json.size() > 1) list.json += ",\n ";
-  list.json += "{" + Common(window) + ", \"pid\": " + Number(pid) + ", \"exe\": " + Quoted(exe) +
-               ", \"rect\": " + Rect(rect) + ", \"client\": " + Rect(client) +
+  list.json += "{" + Common(window) + ", \"pid\": " + Number(pid) +
+               ", \"exe\": " + Quoted(WideToUtf8(exe)) + ", \"rect\": " + Rect(rect) +
+               ", \"client\": " + Rect(client) +
                ", \"iconic\": " + (IsIconic(window) ? "true" : "false") +
                ", \"owner\": " + Handle(GetWindow(window, GW_OWNER)) +
                ", \"children\": " + Children(window) + "}";
@@ -195,7 +206,7 @@ BOOL CALLBACK AddWindow(HWND window, LPARAM param) {
 }
 
 int Windows(const char* exe) {
-  WindowList list{ProcessNames(), exe ? exe : "", "["};
+  WindowList list{ProcessNames(), exe ? ToWide(exe) : std::wstring(), "["};
   EnumWindows(&AddWindow, reinterpret_cast<LPARAM>(&list));
   std::printf("%s]\n", list.json.c_str());
   return 0;
@@ -219,20 +230,20 @@ int Restore(const char* hwnd) {
 // As the form reader measures its font: "0" in a normal-weight font of that
 // character height, face and charset on the screen's DC.
 int TextHeight(const char* height, const char* face) {
-  LOGFONTA font{};
+  LOGFONTW font{};
   font.lfHeight = height ? std::atoi(height) : -12;
   font.lfWeight = FW_NORMAL;
   font.lfCharSet = ANSI_CHARSET;
-  lstrcpynA(font.lfFaceName, face ? face : "宋体", LF_FACESIZE);
+  lstrcpynW(font.lfFaceName, face ? ToWide(face).c_str() : L"宋体", LF_FACESIZE);
   ScopedGetDC screen(nullptr);
-  UniqueGdi<HFONT> created(CreateFontIndirectA(&font));
+  UniqueGdi<HFONT> created(CreateFontIndirectW(&font));
   ScopedSelect selected(screen.get(), created.get());
   SIZE size{};
-  GetTextExtentPoint32A(screen.get(), "0", 1, &size);
-  char chosen[LF_FACESIZE] = {};
-  GetTextFaceA(screen.get(), sizeof chosen, chosen);
+  GetTextExtentPoint32W(screen.get(), L"0", 1, &size);
+  wchar_t chosen[LF_FACESIZE] = {};
+  GetTextFaceW(screen.get(), LF_FACESIZE, chosen);
   std::printf("{\"height\": %ld, \"width\": %ld, \"face\": %s, \"dpi\": %d}\n", size.cy, size.cx,
-              Quoted(ToUtf8(chosen)).c_str(), GetDeviceCaps(screen.get(), LOGPIXELSY));
+              Quoted(ToUtf8(AnsiText(chosen))).c_str(), GetDeviceCaps(screen.get(), LOGPIXELSY));
   return 0;
 }
 
@@ -240,8 +251,8 @@ int TextHeight(const char* height, const char* face) {
 // code page would not survive the narrow one.
 int Shortcut(const wchar_t* path) {
   ScopedComInit com;
-  ComPtr<IShellLinkA> link;
-  HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+  ComPtr<IShellLinkW> link;
+  HRESULT result = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                     reinterpret_cast<void**>(link.put()));
   ComPtr<IPersistFile> file;
   if (SUCCEEDED(result)) file = link.As<IPersistFile>();
@@ -250,37 +261,32 @@ int Shortcut(const wchar_t* path) {
     std::printf("{\"loaded\": false, \"result\": %lu}\n", static_cast<unsigned long>(result));
     return 0;
   }
-  char target[MAX_PATH] = {}, description[1024] = {}, arguments[1024] = {};
-  link->GetPath(target, sizeof target, nullptr, SLGP_RAWPATH);
-  link->GetDescription(description, sizeof description);
-  link->GetArguments(arguments, sizeof arguments);
+  wchar_t target[MAX_PATH] = {}, description[1024] = {}, arguments[1024] = {};
+  link->GetPath(target, std::size(target), nullptr, SLGP_RAWPATH);
+  link->GetDescription(description, std::size(description));
+  link->GetArguments(arguments, std::size(arguments));
   int show = 0;
   link->GetShowCmd(&show);
-  wchar_t targetW[MAX_PATH] = {}, descriptionW[1024] = {};
-  if (auto wide = link.As<IShellLinkW>()) {
-    wide->GetPath(targetW, std::size(targetW), nullptr, SLGP_RAWPATH);
-    wide->GetDescription(descriptionW, std::size(descriptionW));
-  }
+  const std::string ansiTarget = AnsiText(target);
   std::printf(
       "{\"loaded\": true, \"path\": %s, \"path_hex\": %s, \"description\": %s, "
       "\"arguments\": %s, \"show\": %d, \"path_w\": %s, \"description_w\": %s}\n",
-      Quoted(ToUtf8(target)).c_str(), Quoted(Hex(target)).c_str(),
-      Quoted(ToUtf8(description)).c_str(), Quoted(ToUtf8(arguments)).c_str(), show,
-      Quoted(WideToUtf8(targetW)).c_str(), Quoted(WideToUtf8(descriptionW)).c_str());
+      Quoted(ToUtf8(ansiTarget)).c_str(), Quoted(Hex(ansiTarget)).c_str(),
+      Quoted(ToUtf8(AnsiText(description))).c_str(), Quoted(ToUtf8(AnsiText(arguments))).c_str(),
+      show, Quoted(WideToUtf8(target)).c_str(), Quoted(WideToUtf8(description)).c_str());
   return 0;
 }
 
 int Desktop() {
-  char path[MAX_PATH] = {};
-  if (!SHGetSpecialFolderPathA(nullptr, path, CSIDL_DESKTOP, FALSE)) return 1;
+  wchar_t path[MAX_PATH] = {};
+  if (!SHGetSpecialFolderPathW(nullptr, path, CSIDL_DESKTOP, FALSE)) return 1;
   // Wine's own export: where the folder lives on the Linux side.
   using UnixName = char*(CDECL*)(const wchar_t*);
   auto unixName =
       ModuleFunction<UnixName>(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
-  char* unix = unixName ? unixName(ToWide(path).c_str()) : nullptr;
-  std::printf("{\"path\": %s, \"unix\": %s}\n", Quoted(ToUtf8(path)).c_str(),
-              Quoted(unix ? unix : "").c_str());
-  if (unix) HeapFree(GetProcessHeap(), 0, unix);
+  UniqueHeapText unix(unixName ? unixName(path) : nullptr);
+  std::printf("{\"path\": %s, \"unix\": %s}\n", Quoted(ToUtf8(AnsiText(path))).c_str(),
+              Quoted(unix ? unix.get() : "").c_str());
   return 0;
 }
 
@@ -336,8 +342,8 @@ int Show(const char* hwnd, const std::string& how) {
 
 int Modules(const char* pid) {
   DWORD process = static_cast<DWORD>(std::strtoul(pid, nullptr, 0));
-  UniqueKernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process));
-  if (snapshot.get() == INVALID_HANDLE_VALUE) {
+  UniqueFileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process));
+  if (!snapshot) {
     std::fprintf(stderr, "no modules of process %s (%lu)\n", pid, GetLastError());
     return 1;
   }
@@ -395,9 +401,9 @@ template <class Get>
 std::string NumberField(const char* field, Get get) {
   VARIANT value;
   VariantInit(&value);
+  ClearedVariant cleared(&value);
   HRESULT result = get(&value);
   std::string number = value.vt == VT_I4 ? Number(static_cast<unsigned long>(value.lVal)) : "null";
-  VariantClear(&value);
   return "\"" + std::string(field) + "\": " + number + ", \"" + field +
          "_result\": " + Result(result);
 }
@@ -456,10 +462,8 @@ int main(int argc, char** argv) {
   if (command == "textheight") return TextHeight(first, second);
   if (command == "shortcut" && first) {
     int count = 0;
-    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    int result = wide && count > 2 ? Shortcut(wide[2]) : Usage();
-    LocalFree(wide);
-    return result;
+    UniqueArgv wide(CommandLineToArgvW(GetCommandLineW(), &count));
+    return wide && count > 2 ? Shortcut(wide.get()[2]) : Usage();
   }
   if (command == "desktop") return Desktop();
   if (command == "gui" && first) return GuiThread(first);
