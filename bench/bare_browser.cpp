@@ -9,6 +9,7 @@
 #include "bench/BareFrame.h"
 #include "bench/StartPage.h"
 #include "ui/browser/BrowserHost.h"
+#include "ui/win/ComInit.h"
 
 namespace {
 
@@ -16,20 +17,6 @@ namespace {
 // 457 x 245 (it overhangs the client area; the frame clips it).
 constexpr int kLeft = 0, kTop = 25, kWidth = 457, kHeight = 245;
 constexpr wchar_t kHostClass[] = L"BenchBrowserHost";
-
-class OleSession {
- public:
-  OleSession() : ok_(SUCCEEDED(OleInitialize(nullptr))) {}
-  OleSession(const OleSession&) = delete;
-  OleSession& operator=(const OleSession&) = delete;
-  ~OleSession() {
-    if (ok_) OleUninitialize();
-  }
-  explicit operator bool() const { return ok_; }
-
- private:
-  bool ok_;
-};
 
 HWND CreateHostWindow(HINSTANCE instance, HWND frame) {
   WNDCLASSEXW windowClass{};
@@ -45,8 +32,8 @@ HWND CreateHostWindow(HINSTANCE instance, HWND frame) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  OleSession ole;
-  if (!ole) return 1;
+  ScopedOleInit ole;
+  if (!ole.Succeeded()) return 1;
   HWND frame = CreateBareFrame(instance);
   if (!frame) return 1;
   HWND host = CreateHostWindow(instance, frame);

@@ -11,8 +11,6 @@
 namespace linux_proc {
 namespace {
 
-using UniqueFind = UniqueHandle<HANDLE, FindClose, -1>;
-
 // A /proc path ("Z:\\proc\\..."): ASCII only, so each byte is its own character.
 std::wstring Wide(const std::string& path) { return std::wstring(path.begin(), path.end()); }
 

@@ -10,8 +10,7 @@
 #include <string>
 
 #include "ui/win/Scoped.h"
-
-using UniqueSocket = UniqueHandle<SOCKET, closesocket, -1>;
+#include "ui/win/UniqueSocket.h"
 
 class ProxyServer {
  public:

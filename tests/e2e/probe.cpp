@@ -44,8 +44,6 @@ namespace {
 
 // CommandLineToArgvW's array.
 using UniqueArgv = UniqueHandle<LPWSTR*, LocalFree>;
-// Clears the variant it points at, and so frees what the variant holds.
-using ClearedVariant = UniqueHandle<VARIANT*, VariantClear>;
 
 void FreeFromProcessHeap(char* text) { HeapFree(GetProcessHeap(), 0, text); }
 // A text Wine hands over on the process heap.

@@ -7,8 +7,6 @@
 
 namespace {
 
-using UniqueFind = UniqueHandle<HANDLE, FindClose, -1>;
-
 DWORD Attributes(const AnsiString& path) { return GetFileAttributesW(AnsiToWide(path).c_str()); }
 
 }  // namespace

@@ -12,15 +12,15 @@
 #include "ui/browser/BrowserHost.h"
 #include "ui/win/ComPtr.h"
 #include "ui/controls/CppWebBrowser.h"
+#include "ui/win/ComInit.h"
 #include "ui/win/Scoped.h"
+#include "ui/win/UniqueSocket.h"
 
 namespace {
 
 constexpr int kClientWidth = 456;
 constexpr int kClientHeight = 270;
 constexpr wchar_t kWindowClass[] = L"BrowserHostTestWindow";
-
-using UniqueSocket = UniqueHandle<SOCKET, closesocket, -1>;
 
 // Winsock for one scope, cleaned up exactly when it started.
 class WinsockSession {
@@ -133,7 +133,7 @@ void ExpectRect(const RECT& actual, const RECT& expected) {
 class BrowserHostTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(OleInitialize(nullptr), S_OK);
+    ASSERT_EQ(ole_.Result(), S_OK);
     // Registered once, for the whole run.
     static const ATOM registered = [] {
       WNDCLASSW windowClass{};
@@ -147,10 +147,7 @@ class BrowserHostTest : public testing::Test {
     window_ = MakeWindow();
     ASSERT_TRUE(window_);
   }
-  void TearDown() override {
-    window_.reset();
-    OleUninitialize();
-  }
+  void TearDown() override { window_.reset(); }
 
   static UniqueWindow MakeWindow() {
     RECT frame{0, 0, kClientWidth, kClientHeight};
@@ -165,6 +162,7 @@ class BrowserHostTest : public testing::Test {
 
   HWND window() const { return window_.get(); }
 
+  ScopedOleInit ole_;  // first made, last gone
   UniqueWindow window_;
 };
 

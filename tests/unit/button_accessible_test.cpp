@@ -31,9 +31,6 @@ VARIANT Child(LONG id) {
 
 const VARIANT kSelf = Child(CHILDID_SELF);
 
-// Clears the variant it points at, and so frees what the variant holds.
-using ClearedVariant = UniqueHandle<VARIANT*, VariantClear>;
-
 // A text property as a reader gets it: the result, and the text if any.
 struct Text {
   HRESULT result;

@@ -51,8 +51,7 @@ void TApplication::Shutdown() {
   pendingHints_.clear();
   hintWindow_.reset();
   handle_.reset();
-  if (oleInitialized_) OleUninitialize();
-  oleInitialized_ = false;
+  ole_.reset();
 }
 
 void TApplication::Initialize() {
@@ -60,7 +59,7 @@ void TApplication::Initialize() {
   // single-threaded apartment as CoInitialize(nullptr) does, and also sets up
   // the OLE services (in-place activation, drag and drop, clipboard) that the
   // embedded browser control relies on.
-  if (!oleInitialized_) oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
+  if (!ole_ || !ole_->Succeeded()) ole_.emplace();
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
 }

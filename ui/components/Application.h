@@ -6,12 +6,14 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "ui/components/Component.h"
 #include "ui/text/Exception.h"
 #include "ui/components/Method.h"
+#include "ui/win/ComInit.h"
 #include "ui/win/Scoped.h"
 
 class TForm;
@@ -96,7 +98,7 @@ class TApplication : public TComponent {
   UniqueWindow handle_;
   UniqueWindow hintWindow_;
   std::vector<std::pair<HWND, AnsiString>> pendingHints_;
-  bool oleInitialized_ = false;
+  std::optional<ScopedOleInit> ole_;
   bool terminated_ = false;
   bool minimized_ = false;
 };

@@ -5,21 +5,24 @@
 
 #include "ui/components/Application.h"
 #include "ui/text/Exception.h"
+#include "ui/win/Scoped.h"
 
 struct TCppWebBrowser::TPendingNavigation {
   std::wstring url;
   VARIANT arguments[4];
+  // Each argument's copy, let go with the navigation (declared after what
+  // they clear, so that they go first).
+  ClearedVariant copies[4];
 
   TPendingNavigation(const wchar_t* given, const std::array<VARIANT*, 4>& optional) : url(given) {
     for (int i = 0; i < 4; ++i) {
       VariantInit(&arguments[i]);
-      if (!optional[i] || FAILED(VariantCopy(&arguments[i], optional[i]))) {
+      if (optional[i] && SUCCEEDED(VariantCopy(&arguments[i], optional[i]))) {
+        copies[i].reset(&arguments[i]);
+      } else {
         arguments[i] = EmptyParam();
       }
     }
-  }
-  ~TPendingNavigation() {
-    for (VARIANT& argument : arguments) VariantClear(&argument);
   }
   TPendingNavigation(const TPendingNavigation&) = delete;
   TPendingNavigation& operator=(const TPendingNavigation&) = delete;

@@ -61,6 +61,10 @@ using UniqueBstr = UniqueHandle<BSTR, SysFreeString>;
 using UniqueKernelHandle = UniqueHandle<HANDLE, CloseHandle>;
 // ... and from those that give INVALID_HANDLE_VALUE (files, snapshots).
 using UniqueFileHandle = UniqueHandle<HANDLE, CloseHandle, -1>;
+// A FindFirstFile search.
+using UniqueFind = UniqueHandle<HANDLE, FindClose, -1>;
+// What a VARIANT holds (a string, an interface), let go by VariantClear.
+using ClearedVariant = UniqueHandle<VARIANT*, VariantClear>;
 
 // A DC borrowed from a window (or, for nullptr, the screen) through `Get`,
 // given back on scope exit.
