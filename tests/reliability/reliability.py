@@ -1,4 +1,4 @@
-"""Support for the reliability tests, on top of the end-to-end tests' radio.py:
+"""Support for the reliability tests, on top of the end-to-end tests' radio:
 prefixes set to another Windows version or screen resolution, the driver (a
 long-lived helper inside Wine that answers cheaply what the probe answers at
 the cost of a Wine start), HTTP proxies that fail in chosen ways, the program
