@@ -11,13 +11,10 @@ import time
 import unittest
 
 import radio
+from radio import ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSABLE, STATE_SYSTEM_UNAVAILABLE
 
-PAGE = "/client.aspx"
 NETWORK_TEXT = "无法连接到服务器，请检查网络连接。"
 RETRY = "立即重试"
-ROLE_SYSTEM_PUSHBUTTON = 0x2B
-STATE_SYSTEM_UNAVAILABLE = 0x1
-STATE_SYSTEM_FOCUSABLE = 0x100000
 # How long past its due time a request may come (Wine's start of a
 # connection, the probe's own time).
 SLACK = 1.5
@@ -64,7 +61,7 @@ class OfflineRun:
 def page_requests(proxy):
     """When each request for the start page arrived (other requests, such as
     Wine's own, do not count)."""
-    return [at for (line, _), at in zip(proxy.recorded(), proxy.arrived()) if PAGE in line]
+    return [at for _, at in radio.start_page_requests(proxy)]
 
 
 def wait_requests(proxy, count, timeout):
@@ -115,7 +112,7 @@ class ServiceErrorTest(unittest.TestCase):
                 self.assertGreaterEqual(pause, due - 0.3, pauses)
                 self.assertLess(pause, due + SLACK, pauses)
             # Each the same request as the first.
-            lines = [line for line, _ in proxy.recorded() if PAGE in line]
+            lines = [line for line, _ in radio.start_page_requests(proxy)]
             self.assertEqual(set(lines), {lines[0]})
 
 

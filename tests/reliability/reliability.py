@@ -20,8 +20,6 @@ import radio
 DRIVER = os.environ["RADIO_DRIVER"]
 
 EXE_NAME = os.path.basename(radio.EXE)
-SERVICE_HOST = "murava.example"
-SERVICE_PATH = "/client.aspx"
 
 
 # --- Prefixes ----------------------------------------------------------------
@@ -384,4 +382,5 @@ def asks_for_start_page(line):
     """Whether an HTTP request line is a GET of the service's start page."""
     method, target, _ = line.split(" ")
     url = urllib.parse.urlsplit(target)
-    return method == "GET" and url.hostname == SERVICE_HOST and url.path == SERVICE_PATH
+    return (method == "GET" and url.hostname == radio.SERVICE_HOST
+            and url.path == radio.START_PAGE_PATH)

@@ -96,7 +96,7 @@ class LongRunTest(unittest.TestCase):
         buttons = (layout.min_button, layout.close_button)
         off = self.client.point(layout.min_button["rect"][0] - 40, layout.title["rect"][3] // 2)
         tooltip = next(w["hwnd"] for w in self.client.program.windows()
-                       if w["class"] == "tooltips_class32")
+                       if w["class"] == radio.TOOLTIP_CLASS)
         for button in buttons:
             self.assert_hover_changes_the_picture(button, off)
         for cycle in range(1, CYCLES + 1):

@@ -16,7 +16,8 @@ __all__ = ["EXE", "SAMPLE", "TITLE", "SHORTCUT_NAME", "FORM_CLASS", "APP_CLASS",
            "WS_CAPTION", "WS_THICKFRAME", "START_TIMEOUT", "EXIT_TIMEOUT", "is_form", "Program",
            "start_shown", "ProgramTest", "FormLayout", "title_bar_picture", "FONT_HEIGHT",
            "CLIENT_WIDTH", "CLIENT_HEIGHT", "TITLE_HEIGHT", "BROWSER", "BUTTON_WIDTH",
-           "BUTTON_HEIGHT", "BUTTON_TOP", "RIGHT_MARGIN", "scaled", "scaled_span"]
+           "BUTTON_HEIGHT", "BUTTON_TOP", "RIGHT_MARGIN", "scaled", "scaled_span", "BORDER_GREY",
+           "TOOLTIP_CLASS", "SERVICE_HOST", "START_PAGE_PATH", "start_page_requests"]
 
 EXE = os.environ["RADIO_EXE"]
 SAMPLE = os.environ.get("RADIO_SAMPLE",
@@ -28,6 +29,11 @@ FORM_CLASS = "RadioWinControl"
 APP_CLASS = "RadioApplication"
 # The title buttons' hints, which also name them for a screen reader.
 HINTS = (("min_button", "最小化"), ("close_button", "关闭"))
+# The class of the common controls' tooltips, which show the hints.
+TOOLTIP_CLASS = "tooltips_class32"
+# Where the client's start page is: it asks for it through the proxy.
+SERVICE_HOST = "murava.example"
+START_PAGE_PATH = "/client.aspx"
 
 # Window styles the tests look at.
 WS_CAPTION = 0x00C00000
@@ -94,6 +100,10 @@ class Program:
 
     def window(self, hwnd):
         return next((w for w in self.windows() if w["hwnd"] == hwnd), None)
+
+    def shown_hints(self):
+        """The program's tooltips that are on the screen now."""
+        return [w for w in self.windows() if w["class"] == TOOLTIP_CLASS and w["visible"]]
 
     def wait_for(self, match, timeout=START_TIMEOUT, what="a window"):
         def find():
@@ -210,6 +220,8 @@ BROWSER = (0, 25, 457, 245)
 BUTTON_WIDTH, BUTTON_HEIGHT = 33, 17
 BUTTON_TOP = 1
 RIGHT_MARGIN = 10
+# The form's colour, which its one-pixel border shows.
+BORDER_GREY = (125, 125, 125)
 
 
 def scaled(value, m):
@@ -221,3 +233,10 @@ def scaled_span(start, length, m):
     """A designed (start, length), scaled at both ends as the reader does."""
     first = scaled(start, m)
     return first, scaled(start + length, m) - first
+
+
+def start_page_requests(proxy):
+    """The requests for the start page among those a RecordingProxy has had
+    (Wine's own do not count): (request line, the moment it arrived) each."""
+    return [(line, at) for (line, _), at in zip(proxy.recorded(), proxy.arrived())
+            if START_PAGE_PATH in line]
