@@ -2,7 +2,6 @@
 tooltip; resting elsewhere on the title bar shows none. Also leaves pictures
 of the windows (and of a hint) in the build's screenshots folder."""
 
-import time
 import unittest
 
 import radio
@@ -41,8 +40,8 @@ class HintTest(unittest.TestCase):
 
     def test_resting_on_the_title_bar_shows_no_hint(self):
         radio.rest(*self.layout.title_point(self.layout.title["rect"][2] // 2, 12))
-        time.sleep(2)  # well past the tooltip's delay
-        self.assertEqual(self.program.shown_hints(), [])
+        # Well past the tooltip's delay.
+        radio.stays(lambda: not self.program.shown_hints(), 2, "no hint on the title bar")
 
 
 class ScreenshotTest(unittest.TestCase):

@@ -4,7 +4,6 @@ another program's ShowWindow leave it where and as it was, and it still
 drags afterwards. A maximize of the window that carries the taskbar button
 gives the minimized client back as it was."""
 
-import time
 import unittest
 
 import radio
@@ -26,11 +25,14 @@ class RefusedMaximizeTest(unittest.TestCase):
         return self.program.window(self.hwnd)
 
     def assertUnchanged(self, before):
-        time.sleep(1)  # time for a maximize to show
-        after = self.form()
-        self.assertEqual(after["rect"], before["rect"])
-        self.assertEqual(after["style"] & WS_MAXIMIZE, 0)
-        self.assertTrue(after["visible"])
+        def unchanged():
+            after = self.form()
+            self.assertEqual(after["rect"], before["rect"])
+            self.assertEqual(after["style"] & WS_MAXIMIZE, 0)
+            self.assertTrue(after["visible"])
+            return True
+        # Long enough for a maximize to show.
+        radio.stays(unchanged, 1, "the form as it was")
 
     def test_maximize_is_refused_whichever_way_it_comes(self):
         ways = (
@@ -51,9 +53,8 @@ class RefusedMaximizeTest(unittest.TestCase):
         start = radio.FormLayout(before).title_point(280, 12)
         expected = [before["rect"][0] + 40, before["rect"][1] + 30,
                     before["rect"][2] + 40, before["rect"][3] + 30]
-        radio.drag(start, (start[0] + 40, start[1] + 30),
-                   pressed=lambda: radio.gui_thread(self.hwnd)["in_move_size"],
-                   arrived=lambda: self.form()["rect"] == expected)
+        radio.drag_title(self.hwnd, start, (start[0] + 40, start[1] + 30),
+                         arrived=lambda: self.form()["rect"] == expected)
         self.assertEqual(self.form()["rect"], expected)
 
     def test_maximizing_the_taskbar_window_gives_the_client_back(self):

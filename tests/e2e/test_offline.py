@@ -39,9 +39,8 @@ class OfflineRun:
         self.form = self.program.wait_for_form()
 
     def screen(self):
-        """The offline screen over the body, once shown; None otherwise."""
-        form = self.program.window(self.form["hwnd"])
-        return radio.FormLayout(form).offline if form else None
+        """The offline screen over the body, once there; None otherwise."""
+        return self.program.offline_screen(self.form["hwnd"])
 
     def wait_screen(self, text=None, timeout=20):
         def shown():
@@ -93,8 +92,7 @@ class UnreachableThenBackTest(unittest.TestCase):
             self.assertLess(page_requests(proxy)[0] - came, 16 + SLACK)
             radio.poll(lambda: not run.screen()["visible"], 10, what="the screen to go")
             # The page is there: no attempt follows.
-            time.sleep(5)
-            self.assertEqual(len(page_requests(proxy)), 1)
+            radio.stays(lambda: len(page_requests(proxy)) == 1, 5, "one request")
 
 
 class ServiceErrorTest(unittest.TestCase):
@@ -104,7 +102,7 @@ class ServiceErrorTest(unittest.TestCase):
             run.wait_screen(http_text(503))
             wait_requests(proxy, 4, 2 + 4 + 8 + 3 * SLACK + 10)
             radio.poll(lambda: not run.screen()["visible"], 10, what="the screen to go")
-            time.sleep(4)
+            radio.stays(lambda: len(page_requests(proxy)) == 4, 4, "four requests")
             arrived = page_requests(proxy)
             self.assertEqual(len(arrived), 4, proxy.recorded())
             pauses = [b - a for a, b in zip(arrived, arrived[1:])]
@@ -145,9 +143,8 @@ class RetryNowTest(unittest.TestCase):
                         radio.probe("syscommand", run.form["hwnd"], "minimize")
                         radio.poll(lambda: run.program.window(app)["iconic"], 10,
                                    what="the client to be minimized")
-                        # No attempt comes while it is down there.
-                        time.sleep(1)
-                        self.assertEqual(len(page_requests(proxy)), before)
+                        radio.stays(lambda: len(page_requests(proxy)) == before, 1,
+                                    "no attempt while it is down there")
                         asked = time.monotonic()
                         radio.probe("restore", app)
                     wait_requests(proxy, before + 1, SLACK + 2)
@@ -167,8 +164,8 @@ class HangingPageTest(unittest.TestCase):
             self.assertNotEqual(radio.probe("press", run.button()["hwnd"])["result"], 0)
             radio.probe("syscommand", run.form["hwnd"], "minimize")
             radio.probe("restore", run.form["owner"])
-            time.sleep(8)
-            self.assertEqual(len(page_requests(proxy)), 2)
+            radio.stays(lambda: len(page_requests(proxy)) == 2, 8,
+                        "no request after the hanging one")
 
 
 class EnglishSystemTest(unittest.TestCase):

@@ -3,7 +3,6 @@ plain HTTP, with nothing added to the address. Wine's browser control makes
 the request (it renders nothing without Gecko); an HTTP proxy on 127.0.0.1
 stands in for the network and records it."""
 
-import time
 import unittest
 import urllib.parse
 
@@ -24,8 +23,9 @@ class StartPageTest(unittest.TestCase):
         cls.addClassCleanup(cls.program.stop)
         cls.program.wait_for_form()
         radio.poll(cls.proxy.recorded, 20, what="a request at the proxy")
-        # Time for a repeated or a second request to show.
-        time.sleep(3)
+        # Long enough for a repeated or a second request to show.
+        radio.stays(lambda: len(radio.start_page_requests(cls.proxy)) <= 1, 3,
+                    "no second request for the client page")
         cls.requests = cls.proxy.recorded()
 
     def parsed(self):

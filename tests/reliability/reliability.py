@@ -132,7 +132,9 @@ def xdo(*steps):
 
 def approach(x, y):
     """The steps that bring the pointer onto a point from one pixel away, so
-    that the program sees a move onto it."""
+    that the program sees a move onto it. Wine merges pointer motions that
+    reach it together into the last one: the pauses keep this step apart from
+    the one before and the next."""
     return ("mousemove", x - 1, y), ("sleep", 0.02), ("mousemove", x, y), ("sleep", 0.03)
 
 
@@ -209,6 +211,7 @@ class Run:
                             f"a move loop after the press at {start}")
             moves = []
             for i in range(1, steps + 1):
+                # Apart, as in approach(): each step a move of the loop's own.
                 moves += [("mousemove", x + dx * i // steps, y + dy * i // steps), ("sleep", 0.03)]
             xdo(*moves)
         finally:

@@ -1,7 +1,7 @@
 """Support for the end-to-end tests, gathered so that a test needs one
 import (`radio.poll`, `radio.Program`, ...):
 
-  common   the build as ctest names it; waiting for a condition
+  common   the build as ctest names it; waiting on conditions
   wine     the Wine session: prefixes, Windows programs, the probe
   screen   X: pointer, keyboard, screenshots, X windows' names
   program  the program under test, its form and its designed numbers

@@ -4,20 +4,20 @@ form as the probe sees it, and the main form's designed numbers."""
 import os
 import signal
 import subprocess
-import time
 import unittest
 
 from .common import BUILD_DIR, poll
 from .proxy import RecordingProxy
-from .screen import Screenshot, park_pointer, size
-from .wine import WINE_STATE, probe, wine_command, wine_environment
+from .screen import Screenshot, drag, park_pointer, size
+from .wine import (STATE_SYSTEM_HOTTRACKED, WINE_STATE, accessible, gui_thread, probe,
+                   wine_command, wine_environment)
 
 __all__ = ["EXE", "SAMPLE", "TITLE", "SHORTCUT_NAME", "FORM_CLASS", "APP_CLASS", "HINTS",
            "WS_CAPTION", "WS_THICKFRAME", "START_TIMEOUT", "EXIT_TIMEOUT", "is_form", "Program",
            "start_shown", "ProgramTest", "FormLayout", "title_bar_picture", "FONT_HEIGHT",
            "CLIENT_WIDTH", "CLIENT_HEIGHT", "TITLE_HEIGHT", "BROWSER", "BUTTON_WIDTH",
            "BUTTON_HEIGHT", "BUTTON_TOP", "RIGHT_MARGIN", "scaled", "scaled_span", "BORDER_GREY",
-           "TOOLTIP_CLASS", "SERVICE_HOST", "START_PAGE_PATH", "start_page_requests"]
+           "TOOLTIP_CLASS", "SERVICE_HOST", "START_PAGE_PATH", "start_page_requests", "drag_title"]
 
 EXE = os.environ["RADIO_EXE"]
 SAMPLE = os.environ.get("RADIO_SAMPLE",
@@ -105,19 +105,35 @@ class Program:
         """The program's tooltips that are on the screen now."""
         return [w for w in self.windows() if w["class"] == TOOLTIP_CLASS and w["visible"]]
 
+    def offline_screen(self, hwnd):
+        """The client's offline screen over the body of its form `hwnd`,
+        shown or not; None where there is none (or no form)."""
+        form = self.window(hwnd)
+        return FormLayout(form).offline if form else None
+
     def wait_for(self, match, timeout=START_TIMEOUT, what="a window"):
-        def find():
+        """The first window `match` takes, once there is one."""
+        return self._wait(lambda windows: next((w for w in windows if match(w)), None),
+                          timeout, what)
+
+    def wait_for_form(self, timeout=START_TIMEOUT):
+        """The main form once the screen shows it. The application shows the
+        window that carries its taskbar button right after the form's first
+        paint has gone to the screen: with both shown, the form is there to
+        be seen, pointed at and pictured."""
+        def on_screen(windows):
+            shown = {w["hwnd"] for w in windows if w["visible"]}
+            return next((w for w in windows if is_form(w) and w["owner"] in shown), None)
+        return self._wait(on_screen, timeout, f"the form of {self.name} on the screen")
+
+    def _wait(self, find, timeout, what):
+        """What `find` makes of the program's windows once it is true."""
+        def look():
             if self.process is not None and self.process.poll() is not None:
                 raise AssertionError(f"{self.name} ended ({self.process.returncode}) "
                                      f"while waiting for {what}; log: {self.log_path}")
-            return next((w for w in self.windows() if match(w)), None)
-        return poll(find, timeout, interval=0.3, what=what)
-
-    def wait_for_form(self, timeout=START_TIMEOUT):
-        """The main form once it is shown, after a moment for Wine to map it."""
-        form = self.wait_for(is_form, timeout, what=f"the form of {self.name}")
-        time.sleep(0.5)
-        return self.window(form["hwnd"]) or form
+            return find(self.windows())
+        return poll(look, timeout, interval=0.3, what=what)
 
     def wait_exit(self, timeout=EXIT_TIMEOUT):
         return self.process.wait(timeout)
@@ -202,12 +218,27 @@ def title_bar_picture(program):
     the screen: (rows, screenshot, rect)."""
     park_pointer()
     layout = FormLayout(program.wait_for_form())
+    # A button learns the pointer has gone at Wine's next look (every hover
+    # time, 400 ms by default), and draws itself idle then.
+    poll(lambda: not any(accessible(getattr(layout, name), program.state)["state"]
+                         & STATE_SYSTEM_HOTTRACKED for name, _ in HINTS),
+         5, what="the title buttons to show no pointer over them")
     left, top = layout.title_point(0, 0)
     width, height = size(layout.title["rect"])
     shot = Screenshot()
     rows = [bytes(b for x in range(left, left + width) for b in shot.pixel(x, y))
             for y in range(top, top + height)]
     return rows, shot, (left, top, left + width, top + height)
+
+
+def drag_title(hwnd, start, end, arrived):
+    """Drags form `hwnd` by its title bar from `start` to `end` (points on
+    the screen): the press is taken once the form's thread runs the system's
+    move loop, the release once that loop has ended; `arrived` is polled
+    before the release."""
+    def moving():
+        return gui_thread(hwnd)["in_move_size"]
+    drag(start, end, pressed=moving, arrived=arrived, released=lambda: not moving())
 
 
 # The main form's designed numbers (app/UnitMain.form, for 96 pixels per inch

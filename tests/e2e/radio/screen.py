@@ -6,7 +6,7 @@ import re
 import subprocess
 import time
 
-from .common import BUILD_DIR
+from .common import BUILD_DIR, poll, within
 
 __all__ = ["xdotool", "move", "rest", "click", "drag", "park_pointer", "key", "screen_size",
            "Screenshot", "x_window_name", "size"]
@@ -24,29 +24,30 @@ def xdotool(*args):
 
 def move(x, y):
     xdotool("mousemove", x, y)
-    time.sleep(0.1)
 
 
 def rest(x, y):
     """Moves onto the point in small steps, as a hand would, and stays."""
     move(x - 3, y - 2)
-    move(x - 1, y)
-    move(x, y)
+    for step in ((x - 1, y), (x, y)):
+        # Wine merges pointer motions that reach it together into the last
+        # one: a moment apart, each step reaches the program as a move.
+        time.sleep(0.1)
+        move(*step)
 
 
 def click(x, y):
     rest(x, y)
     xdotool("click", 1)
-    time.sleep(0.2)
 
 
-def drag(start, end, pressed, arrived=None, attempts=3):
-    """Presses the left button at `start`, moves to `end`, releases.
-
-    `pressed` is polled after the press until true: the program has taken
-    the press (a fresh Wine window now and then lets a first press pass; the
-    button is then released and pressed again, up to `attempts` times).
-    `arrived`, when given, is polled before the release until true.
+def drag(start, end, pressed, arrived, released, attempts=3):
+    """Presses the left button at `start`, moves to `end`, releases. Each
+    step waits for the program to show it has taken the one before, as told
+    by three checks polled until true: `pressed` after the press (a fresh
+    Wine window now and then lets a first press pass; the button is then
+    released and pressed again, up to `attempts` times), `arrived` after the
+    move (the caller checks again), `released` after the release.
 
     The pointer goes to `end` in one motion. Wine (without a window manager)
     gets pointer events in the moving window's coordinates and maps them with
@@ -59,29 +60,16 @@ def drag(start, end, pressed, arrived=None, attempts=3):
         rest(x1, y1)
         xdotool("mousedown", 1)
         try:
-            if not _settled(pressed, 3):
-                continue
-            time.sleep(0.1)
-            xdotool("mousemove", x2, y2)
-            if arrived:
-                _settled(arrived, 3)
-            else:
-                time.sleep(0.3)
-            return
+            taken = within(pressed, 3)
+            if taken:
+                xdotool("mousemove", x2, y2)
+                within(arrived, 3)
         finally:
             xdotool("mouseup", 1)
-            time.sleep(0.4)
+        if taken:
+            poll(released, 5, interval=0.1, what=f"the program to take the release at {end}")
+            return
     raise AssertionError(f"the program did not take a press at {start}")
-
-
-def _settled(check, timeout):
-    """Polls `check` until true (True) or for `timeout` seconds (False)."""
-    deadline = time.monotonic() + timeout
-    while not check():
-        if time.monotonic() > deadline:
-            return False
-        time.sleep(0.1)
-    return True
 
 
 def park_pointer():

@@ -16,7 +16,7 @@ __all__ = ["WINE_STATE", "PROBE", "ROLE_SYSTEM_PUSHBUTTON", "wine_command", "win
            "run_wine", "probe", "wineserver_wait", "Session", "hold_session", "accessible",
            "gui_thread", "desktop_folder", "text_height", "windows_path", "locale_state",
            "FONT12_STATE", "font12_state", "STATE_SYSTEM_UNAVAILABLE", "STATE_SYSTEM_INVISIBLE",
-           "STATE_SYSTEM_FOCUSABLE"]
+           "STATE_SYSTEM_FOCUSABLE", "STATE_SYSTEM_PRESSED", "STATE_SYSTEM_HOTTRACKED"]
 
 WINE_STATE = os.environ["RADIO_WINE_STATE"]
 PROBE = os.environ["RADIO_PROBE"]
@@ -25,6 +25,8 @@ WINE_ENV_SCRIPT = os.path.join(SOURCE_DIR, "scripts", "wine-env.sh")
 # What a screen reader reads (probe accessible): a role, and state flags.
 ROLE_SYSTEM_PUSHBUTTON = 0x2B
 STATE_SYSTEM_UNAVAILABLE = 0x1
+STATE_SYSTEM_PRESSED = 0x8
+STATE_SYSTEM_HOTTRACKED = 0x80  # the pointer is over it
 STATE_SYSTEM_INVISIBLE = 0x8000
 STATE_SYSTEM_FOCUSABLE = 0x100000
 
