@@ -8,10 +8,7 @@ asks a button (the program's start does not pay for it)."""
 import unittest
 
 import radio
-
-STATE_SYSTEM_UNAVAILABLE = 0x1
-STATE_SYSTEM_INVISIBLE = 0x8000
-STATE_SYSTEM_FOCUSABLE = 0x100000
+from radio import STATE_SYSTEM_FOCUSABLE, STATE_SYSTEM_INVISIBLE, STATE_SYSTEM_UNAVAILABLE
 
 
 def setUpModule():

@@ -4,7 +4,6 @@ press that starts on a title button moves nothing and, released off the
 button, does nothing. The same holds for the sample window: the controller
 works for any form."""
 
-import time
 import unittest
 
 import radio
@@ -39,9 +38,8 @@ class DragChecks:
                 before = layout.form["rect"]
                 start = layout.title_point(radio.scaled(x, self.m), radio.scaled(y, self.m))
                 expected = [before[0] + dx, before[1] + dy, before[2] + dx, before[3] + dy]
-                radio.drag(start, (start[0] + dx, start[1] + dy),
-                           pressed=lambda: radio.gui_thread(self.hwnd)["in_move_size"],
-                           arrived=lambda: self.layout().form["rect"] == expected)
+                radio.drag_title(self.hwnd, start, (start[0] + dx, start[1] + dy),
+                                 arrived=lambda: self.layout().form["rect"] == expected)
                 self.assertEqual(self.layout().form["rect"], expected)
 
     def test_a_drag_starting_on_a_title_button_moves_nothing(self):
@@ -49,17 +47,30 @@ class DragChecks:
             with self.subTest(button=name):
                 layout = self.layout()
                 before = layout.form["rect"]
-                button = getattr(layout, name)["hwnd"]
-                start = layout.centre(getattr(layout, name))
-                # Down into the body: released off the button, so no click either.
-                radio.drag(start, (start[0] - 40, start[1] + 60),
-                           pressed=lambda: radio.gui_thread(self.hwnd)["capture"] == button)
-                time.sleep(0.5)
-                form = self.layout().form
-                self.assertEqual(form["rect"], before)
-                self.assertTrue(form["visible"])
-                self.assertFalse(form["iconic"])
-                self.assertTrue(self.program.running())
+                button = getattr(layout, name)
+                start = layout.centre(button)
+
+                def captured():
+                    return radio.gui_thread(self.hwnd)["capture"] == button["hwnd"]
+
+                def shown_pressed():
+                    return radio.accessible(button)["state"] & radio.STATE_SYSTEM_PRESSED
+
+                # Down into the body: released off the button (which then no
+                # longer shows itself pressed), so no click either.
+                radio.drag(start, (start[0] - 40, start[1] + 60), pressed=captured,
+                           arrived=lambda: not shown_pressed(),
+                           released=lambda: not captured())
+
+                def unmoved():
+                    form = self.layout().form
+                    self.assertEqual(form["rect"], before)
+                    self.assertTrue(form["visible"])
+                    self.assertFalse(form["iconic"])
+                    self.assertTrue(self.program.running())
+                    return True
+                # Long enough for a move, a minimize or a close to show.
+                radio.stays(unmoved, 1, "the form where it was")
 
 
 class MainWindowDragTest(DragChecks, unittest.TestCase):

@@ -2,20 +2,13 @@
 tooltip; resting elsewhere on the title bar shows none. Also leaves pictures
 of the windows (and of a hint) in the build's screenshots folder."""
 
-import time
 import unittest
 
 import radio
 
-TOOLTIP_CLASS = "tooltips_class32"
-
 
 def setUpModule():
     radio.hold_session()
-
-
-def visible_tips(program):
-    return [w for w in program.windows() if w["class"] == TOOLTIP_CLASS and w["visible"]]
 
 
 class HintTest(unittest.TestCase):
@@ -26,7 +19,7 @@ class HintTest(unittest.TestCase):
 
     def setUp(self):
         radio.park_pointer()
-        radio.poll(lambda: not visible_tips(self.program), 10, what="earlier hints to go")
+        radio.poll(lambda: not self.program.shown_hints(), 10, what="earlier hints to go")
 
     def test_resting_on_a_title_button_shows_its_hint(self):
         for name, text in radio.HINTS:
@@ -34,7 +27,7 @@ class HintTest(unittest.TestCase):
                 self.setUp()
                 x, y = self.layout.centre(getattr(self.layout, name))
                 radio.rest(x, y)
-                tip = radio.poll(lambda: next(iter(visible_tips(self.program)), None), 10,
+                tip = radio.poll(lambda: next(iter(self.program.shown_hints()), None), 10,
                                  what=f"the hint of the {name}")
                 self.assertEqual(tip["title"], text)
                 # Shown by the pointer, wholly on the screen.
@@ -47,8 +40,8 @@ class HintTest(unittest.TestCase):
 
     def test_resting_on_the_title_bar_shows_no_hint(self):
         radio.rest(*self.layout.title_point(self.layout.title["rect"][2] // 2, 12))
-        time.sleep(2)  # well past the tooltip's delay
-        self.assertEqual(visible_tips(self.program), [])
+        # Well past the tooltip's delay.
+        radio.stays(lambda: not self.program.shown_hints(), 2, "no hint on the title bar")
 
 
 class ScreenshotTest(unittest.TestCase):
@@ -59,7 +52,7 @@ class ScreenshotTest(unittest.TestCase):
                 form = program.wait_for_form()
                 shot = radio.Screenshot()
                 # The border's grey shows the picture caught the window.
-                self.assertEqual(shot.pixel(form["rect"][0], form["rect"][1]), (125, 125, 125))
+                self.assertEqual(shot.pixel(form["rect"][0], form["rect"][1]), radio.BORDER_GREY)
                 shot.save(name, form["rect"])
 
 

@@ -11,8 +11,6 @@ import unittest
 
 import radio
 
-TOOLTIP_CLASS = "tooltips_class32"
-
 
 def setUpModule():
     global CHINESE_TITLE_BAR
@@ -50,9 +48,9 @@ class LanguageChecks:
         for name, text in radio.HINTS:
             with self.subTest(button=name):
                 radio.park_pointer()
-                radio.poll(lambda: not self.visible_tips(), 10, what="earlier hints to go")
+                radio.poll(lambda: not self.program.shown_hints(), 10, what="earlier hints to go")
                 radio.rest(*self.layout.centre(getattr(self.layout, name)))
-                tip = radio.poll(lambda: next(iter(self.visible_tips()), None), 10,
+                tip = radio.poll(lambda: next(iter(self.program.shown_hints()), None), 10,
                                  what=f"the hint of the {name}")
                 self.assertEqual(tip["title_w"], text)
         radio.park_pointer()
@@ -75,9 +73,6 @@ class LanguageChecks:
         differing = [y for y, (row, chinese) in enumerate(zip(rows, CHINESE_TITLE_BAR))
                      if row != chinese]
         self.assertEqual(differing, [], "rows of the title bar that differ")
-
-    def visible_tips(self):
-        return [w for w in self.program.windows() if w["class"] == TOOLTIP_CLASS and w["visible"]]
 
 
 class EnglishSystemTest(LanguageChecks, unittest.TestCase):

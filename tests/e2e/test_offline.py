@@ -11,13 +11,10 @@ import time
 import unittest
 
 import radio
+from radio import ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSABLE, STATE_SYSTEM_UNAVAILABLE
 
-PAGE = "/client.aspx"
 NETWORK_TEXT = "无法连接到服务器，请检查网络连接。"
 RETRY = "立即重试"
-ROLE_SYSTEM_PUSHBUTTON = 0x2B
-STATE_SYSTEM_UNAVAILABLE = 0x1
-STATE_SYSTEM_FOCUSABLE = 0x100000
 # How long past its due time a request may come (Wine's start of a
 # connection, the probe's own time).
 SLACK = 1.5
@@ -42,9 +39,8 @@ class OfflineRun:
         self.form = self.program.wait_for_form()
 
     def screen(self):
-        """The offline screen over the body, once shown; None otherwise."""
-        form = self.program.window(self.form["hwnd"])
-        return radio.FormLayout(form).offline if form else None
+        """The offline screen over the body, once there; None otherwise."""
+        return self.program.offline_screen(self.form["hwnd"])
 
     def wait_screen(self, text=None, timeout=20):
         def shown():
@@ -64,7 +60,7 @@ class OfflineRun:
 def page_requests(proxy):
     """When each request for the start page arrived (other requests, such as
     Wine's own, do not count)."""
-    return [at for (line, _), at in zip(proxy.recorded(), proxy.arrived()) if PAGE in line]
+    return [at for _, at in radio.start_page_requests(proxy)]
 
 
 def wait_requests(proxy, count, timeout):
@@ -96,8 +92,7 @@ class UnreachableThenBackTest(unittest.TestCase):
             self.assertLess(page_requests(proxy)[0] - came, 16 + SLACK)
             radio.poll(lambda: not run.screen()["visible"], 10, what="the screen to go")
             # The page is there: no attempt follows.
-            time.sleep(5)
-            self.assertEqual(len(page_requests(proxy)), 1)
+            radio.stays(lambda: len(page_requests(proxy)) == 1, 5, "one request")
 
 
 class ServiceErrorTest(unittest.TestCase):
@@ -107,7 +102,7 @@ class ServiceErrorTest(unittest.TestCase):
             run.wait_screen(http_text(503))
             wait_requests(proxy, 4, 2 + 4 + 8 + 3 * SLACK + 10)
             radio.poll(lambda: not run.screen()["visible"], 10, what="the screen to go")
-            time.sleep(4)
+            radio.stays(lambda: len(page_requests(proxy)) == 4, 4, "four requests")
             arrived = page_requests(proxy)
             self.assertEqual(len(arrived), 4, proxy.recorded())
             pauses = [b - a for a, b in zip(arrived, arrived[1:])]
@@ -115,7 +110,7 @@ class ServiceErrorTest(unittest.TestCase):
                 self.assertGreaterEqual(pause, due - 0.3, pauses)
                 self.assertLess(pause, due + SLACK, pauses)
             # Each the same request as the first.
-            lines = [line for line, _ in proxy.recorded() if PAGE in line]
+            lines = [line for line, _ in radio.start_page_requests(proxy)]
             self.assertEqual(set(lines), {lines[0]})
 
 
@@ -148,9 +143,8 @@ class RetryNowTest(unittest.TestCase):
                         radio.probe("syscommand", run.form["hwnd"], "minimize")
                         radio.poll(lambda: run.program.window(app)["iconic"], 10,
                                    what="the client to be minimized")
-                        # No attempt comes while it is down there.
-                        time.sleep(1)
-                        self.assertEqual(len(page_requests(proxy)), before)
+                        radio.stays(lambda: len(page_requests(proxy)) == before, 1,
+                                    "no attempt while it is down there")
                         asked = time.monotonic()
                         radio.probe("restore", app)
                     wait_requests(proxy, before + 1, SLACK + 2)
@@ -170,8 +164,8 @@ class HangingPageTest(unittest.TestCase):
             self.assertNotEqual(radio.probe("press", run.button()["hwnd"])["result"], 0)
             radio.probe("syscommand", run.form["hwnd"], "minimize")
             radio.probe("restore", run.form["owner"])
-            time.sleep(8)
-            self.assertEqual(len(page_requests(proxy)), 2)
+            radio.stays(lambda: len(page_requests(proxy)) == 2, 8,
+                        "no request after the hanging one")
 
 
 class EnglishSystemTest(unittest.TestCase):

@@ -10,15 +10,9 @@ import unittest
 
 import radio
 
-PAGE = "/client.aspx"
-
 
 def setUpModule():
     radio.hold_session()
-
-
-def page_requests(proxy):
-    return [line for line, _ in proxy.recorded() if PAGE in line]
 
 
 class SingleInstanceTest(unittest.TestCase):
@@ -39,7 +33,8 @@ class SingleInstanceTest(unittest.TestCase):
     def test_a_second_start_brings_the_minimized_client_to_the_front(self):
         first = self.start()
         form = first.wait_for_form()
-        radio.poll(lambda: page_requests(self.proxy), 20, what="the start page's request")
+        radio.poll(lambda: radio.start_page_requests(self.proxy), 20,
+                   what="the start page's request")
         layout = radio.FormLayout(form)
         radio.click(*layout.centre(layout.min_button))
         radio.poll(lambda: first.window(form["owner"])["iconic"], 10,
@@ -59,7 +54,7 @@ class SingleInstanceTest(unittest.TestCase):
                    what="the client in front")
         self.assertTrue(first.running())
         self.assertEqual(len(self.forms(first)), 1)
-        self.assertEqual(len(page_requests(self.proxy)), 1, self.proxy.recorded())
+        self.assertEqual(len(radio.start_page_requests(self.proxy)), 1, self.proxy.recorded())
         self.assertFalse(os.path.lexists(link), "the second start wrote the shortcut")
 
     def test_two_starts_at_once_give_one_client(self):
@@ -71,8 +66,9 @@ class SingleInstanceTest(unittest.TestCase):
         running = next(p for p in programs if p is not ended[0])
         form = running.wait_for_form()
         self.assertEqual([w["hwnd"] for w in self.forms(running)], [form["hwnd"]])
-        radio.poll(lambda: page_requests(self.proxy), 20, what="the start page's request")
-        self.assertEqual(len(page_requests(self.proxy)), 1, self.proxy.recorded())
+        radio.poll(lambda: radio.start_page_requests(self.proxy), 20,
+                   what="the start page's request")
+        self.assertEqual(len(radio.start_page_requests(self.proxy)), 1, self.proxy.recorded())
 
     def test_a_start_during_the_first_ones_shutdown_starts_normally(self):
         first = self.start()

@@ -9,10 +9,9 @@ themselves in a prefix where the font measures exactly 12."""
 import unittest
 
 import radio
-from radio import (BROWSER, BUTTON_HEIGHT, BUTTON_TOP, BUTTON_WIDTH, CLIENT_HEIGHT,
+from radio import (BORDER_GREY, BROWSER, BUTTON_HEIGHT, BUTTON_TOP, BUTTON_WIDTH, CLIENT_HEIGHT,
                    CLIENT_WIDTH, RIGHT_MARGIN, TITLE_HEIGHT)
 
-BORDER_GREY = (125, 125, 125)
 TITLE_CP936_HEX = "4d5552415641b5e7cca8"  # "MURAVA电台"
 
 

@@ -1,4 +1,4 @@
-"""Support for the reliability tests, on top of the end-to-end tests' radio.py:
+"""Support for the reliability tests, on top of the end-to-end tests' radio:
 prefixes set to another Windows version or screen resolution, the driver (a
 long-lived helper inside Wine that answers cheaply what the probe answers at
 the cost of a Wine start), HTTP proxies that fail in chosen ways, the program
@@ -20,8 +20,6 @@ import radio
 DRIVER = os.environ["RADIO_DRIVER"]
 
 EXE_NAME = os.path.basename(radio.EXE)
-SERVICE_HOST = "murava.example"
-SERVICE_PATH = "/client.aspx"
 
 
 # --- Prefixes ----------------------------------------------------------------
@@ -134,7 +132,9 @@ def xdo(*steps):
 
 def approach(x, y):
     """The steps that bring the pointer onto a point from one pixel away, so
-    that the program sees a move onto it."""
+    that the program sees a move onto it. Wine merges pointer motions that
+    reach it together into the last one: the pauses keep this step apart from
+    the one before and the next."""
     return ("mousemove", x - 1, y), ("sleep", 0.02), ("mousemove", x, y), ("sleep", 0.03)
 
 
@@ -211,6 +211,7 @@ class Run:
                             f"a move loop after the press at {start}")
             moves = []
             for i in range(1, steps + 1):
+                # Apart, as in approach(): each step a move of the loop's own.
                 moves += [("mousemove", x + dx * i // steps, y + dy * i // steps), ("sleep", 0.03)]
             xdo(*moves)
         finally:
@@ -384,4 +385,5 @@ def asks_for_start_page(line):
     """Whether an HTTP request line is a GET of the service's start page."""
     method, target, _ = line.split(" ")
     url = urllib.parse.urlsplit(target)
-    return method == "GET" and url.hostname == SERVICE_HOST and url.path == SERVICE_PATH
+    return (method == "GET" and url.hostname == radio.SERVICE_HOST
+            and url.path == radio.START_PAGE_PATH)

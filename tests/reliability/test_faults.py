@@ -6,7 +6,6 @@ intact."""
 
 import os
 import shutil
-import time
 import unittest
 
 import radio
@@ -54,7 +53,10 @@ class StartPageFaultTest(FaultChecks):
                 radio.poll(lambda: any(map(reliability.asks_for_start_page, requests())), 20,
                            what="the start page's request")
             else:
-                time.sleep(2)  # the refused connection comes and goes
+                # The refused connection has come and gone once the client
+                # shows its offline screen.
+                radio.poll(lambda: (screen := run.program.offline_screen(run.hwnd))
+                           and screen["visible"], 20, what="the offline screen")
             self.assert_responsive_and_closes(run)
             if hanging:
                 self.assertTrue(hanging(), "the start page stopped hanging before the close")

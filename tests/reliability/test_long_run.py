@@ -21,12 +21,12 @@ GROWTH_LIMIT_KB = 3 * 1024
 DRAG = (60, 40)
 HOVER_TIME_MS = 100
 # A hover: on the button for ON seconds, then OFF seconds away, by when the
-# button has seen the pointer leave.
+# button has seen the pointer leave. The long run keeps to this pace rather
+# than waiting for each hover to show: a look costs more than the hover.
 ON, OFF = 0.05, 0.15
-# Every this many cycles the pointer rests long enough on the close button
-# for its tooltip.
+# Every this many cycles the pointer rests on the close button until its
+# tooltip shows.
 TOOLTIP_EVERY = 10
-TOOLTIP_REST = 0.8
 
 
 class LongRunTest(unittest.TestCase):
@@ -96,7 +96,7 @@ class LongRunTest(unittest.TestCase):
         buttons = (layout.min_button, layout.close_button)
         off = self.client.point(layout.min_button["rect"][0] - 40, layout.title["rect"][3] // 2)
         tooltip = next(w["hwnd"] for w in self.client.program.windows()
-                       if w["class"] == "tooltips_class32")
+                       if w["class"] == radio.TOOLTIP_CLASS)
         for button in buttons:
             self.assert_hover_changes_the_picture(button, off)
         for cycle in range(1, CYCLES + 1):
@@ -106,10 +106,10 @@ class LongRunTest(unittest.TestCase):
                           ("sleep", ON), ("mousemove", *off), ("sleep", OFF)]
             if cycle % TOOLTIP_EVERY == 0:
                 # Rest on the close button and look for its tooltip there.
-                steps[-2:] = [("sleep", TOOLTIP_REST)]
+                del steps[-2:]
                 reliability.xdo(*steps)
-                self.assertTrue(self.client.driver.window(tooltip)["visible"],
-                                f"cycle {cycle}: no tooltip")
+                self.client.wait_until(lambda: self.client.driver.window(tooltip)["visible"],
+                                       f"cycle {cycle}: a tooltip")
                 reliability.xdo(("mousemove", *off), ("sleep", OFF))
             else:
                 reliability.xdo(*steps)
@@ -128,14 +128,19 @@ class LongRunTest(unittest.TestCase):
             return [shot.pixel(x, y)
                     for x in range(rect[0], rect[2]) for y in range(rect[1], rect[3])]
 
-        reliability.xdo(("mousemove", *off), ("sleep", 0.3))
+        def hot_tracked():
+            read = radio.accessible(button, self.state)
+            return read["state"] & radio.STATE_SYSTEM_HOTTRACKED
+
+        reliability.xdo(("mousemove", *off))
+        self.client.wait_until(lambda: not hot_tracked(), "the button to be idle")
         idle = pixels()
-        reliability.xdo(*reliability.approach(*self.client.button_point(button)), ("sleep", ON))
-        hovered = pixels()
-        reliability.xdo(("mousemove", *off), ("sleep", OFF))
-        left_again = pixels()
-        self.assertTrue(hovered != idle, "hovering does not change the button's picture")
-        self.assertTrue(left_again == idle, "the hover picture stays after the pointer has left")
+        reliability.xdo(*reliability.approach(*self.client.button_point(button)))
+        self.client.wait_until(lambda: pixels() != idle,
+                               "hovering to change the button's picture")
+        reliability.xdo(("mousemove", *off))
+        self.client.wait_until(lambda: pixels() == idle,
+                               "the hover picture to go once the pointer has left")
 
     def test_d_close(self):
         code, _ = self.client.close()

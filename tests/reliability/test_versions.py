@@ -8,10 +8,9 @@ import os
 import unittest
 
 import radio
+from radio import CLIENT_HEIGHT, CLIENT_WIDTH
 import reliability
 
-# Designed client size (app/UnitMain.form); the one-pixel border stays.
-CLIENT_WIDTH, CLIENT_HEIGHT = 454, 268
 DRAG = (60, 40)
 
 
@@ -34,6 +33,7 @@ class MainScenario:
 
         with radio.RecordingProxy() as proxy, reliability.Run(
                 self.state, env={"RADIO_HTTP_PROXY": proxy.url}) as run:
+            # The designed client size, scaled; the one-pixel border stays.
             width = radio.scaled(CLIENT_WIDTH, m) + 2
             height = radio.scaled(CLIENT_HEIGHT, m) + 2
             screen_width, screen_height = radio.screen_size()
