@@ -38,18 +38,17 @@ TWinControl::~TWinControl() {
   // still exist.
   DestroyComponents();
   while (!controls_.empty()) controls_.back()->SetParent(nullptr);
-  if (handle_) {
-    if (Application) Application->RemoveHint(handle_);
+  if (window_) {
+    if (Application) Application->RemoveHint(window_.get());
     // From here on the window's messages no longer reach this object.
-    SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
-    DestroyWindow(handle_);
-    handle_ = nullptr;
+    SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
+    window_.reset();
   }
 }
 
 HWND TWinControl::Handle() {
-  if (!handle_) CreateHandle();
-  return handle_;
+  if (!window_) CreateHandle();
+  return window_.get();
 }
 
 void TWinControl::CreateParams(TCreateParams& params) {
@@ -62,7 +61,7 @@ void TWinControl::CreateHandle() {
   HWND parentWindow = nullptr;
   if (Parent()) {
     parentWindow = Parent()->Handle();
-    if (handle_) return;  // the parent's creation made this window too
+    if (window_) return;  // the parent's creation made this window too
   }
   TCreateParams params{};
   CreateParams(params);
@@ -71,10 +70,10 @@ void TWinControl::CreateHandle() {
   CreateWindowExW(params.ExStyle, kWindowClass, AnsiToWide(params.Caption).c_str(), params.Style,
                   Left(), Top(), Width(), Height(), params.WndParent, nullptr,
                   GetModuleHandleW(nullptr), this);
-  if (!handle_) throw Exception(ResultText("Cannot create a window", GetLastError()));
+  if (!window_) throw Exception(ResultText("Cannot create a window", GetLastError()));
   // Later siblings lie above earlier ones.
   if (parentWindow)
-    SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(window_.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   HandleCreated();
   UpdateHintTool();
   for (TControl* child : controls_) {
@@ -86,7 +85,7 @@ LRESULT CALLBACK TWinControl::MainWndProc(HWND window, UINT msg, WPARAM wParam, 
   if (msg == WM_NCCREATE) {
     auto* created =
         static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    created->handle_ = window;
+    created->window_.reset(window);
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
   }
   auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -101,7 +100,7 @@ LRESULT CALLBACK TWinControl::MainWndProc(HWND window, UINT msg, WPARAM wParam, 
   if (msg == WM_NCDESTROY) {
     // The window's last message: the control no longer has one.
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    control->handle_ = nullptr;
+    control->window_.release();  // the system has destroyed it
   }
   return message.Result;
 }
@@ -113,7 +112,7 @@ LRESULT TWinControl::Perform(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void TWinControl::DefaultHandler(TMessage& message) {
-  message.Result = DefWindowProcW(handle_, message.Msg, message.WParam, message.LParam);
+  message.Result = DefWindowProcW(window_.get(), message.Msg, message.WParam, message.LParam);
 }
 
 void TWinControl::WndProc(TMessage& message) {
@@ -154,15 +153,15 @@ void TWinControl::WindowPosChanged(const WINDOWPOS& pos) {
   int width = (pos.flags & SWP_NOSIZE) ? Width() : pos.cx;
   int height = (pos.flags & SWP_NOSIZE) ? Height() : pos.cy;
   // A minimized top-level window reports its icon's place: not its bounds.
-  if (IsIconic(handle_)) return;
+  if (IsIconic(window_.get())) return;
   StoreBounds(left, top, width, height);
 }
 
 void TWinControl::PaintBuffered() {
   PAINTSTRUCT paint;
-  HDC dc = BeginPaint(handle_, &paint);
+  HDC dc = BeginPaint(window_.get(), &paint);
   RECT client;
-  GetClientRect(handle_, &client);
+  GetClientRect(window_.get(), &client);
   if (client.right > 0 && client.bottom > 0) {
     ScopedDC buffer(CreateCompatibleDC(dc));
     UniqueGdi<HBITMAP> bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
@@ -172,7 +171,7 @@ void TWinControl::PaintBuffered() {
       BitBlt(dc, 0, 0, client.right, client.bottom, buffer.get(), 0, 0, SRCCOPY);
     }
   }
-  EndPaint(handle_, &paint);
+  EndPaint(window_.get(), &paint);
 }
 
 void TWinControl::PaintWindow(HDC dc) {
@@ -189,10 +188,10 @@ void TWinControl::PaintWindow(HDC dc) {
 }
 
 void TWinControl::PaintBorder() {
-  ScopedWindowDC windowDC(handle_);
+  ScopedWindowDC windowDC(window_.get());
   HDC dc = windowDC.get();
   RECT window;
-  GetWindowRect(handle_, &window);
+  GetWindowRect(window_.get(), &window);
   OffsetRect(&window, -window.left, -window.top);
   ExcludeClipRect(dc, borderWidth_, borderWidth_, window.right - borderWidth_,
                   window.bottom - borderWidth_);
@@ -202,7 +201,7 @@ void TWinControl::PaintBorder() {
 
 void TWinControl::SetColor(TColor color) {
   color_ = color;
-  if (handle_) {
+  if (window_) {
     Invalidate();
     if (borderWidth_ > 0) PaintBorder();
   }
@@ -213,8 +212,8 @@ void TWinControl::SetBorderWidth(int width) {
   borderWidth_ = width;
   // The client area keeps its size; the window grows around it.
   SetBounds(Left(), Top(), clientWidth + 2 * width, clientHeight + 2 * width);
-  if (handle_) {
-    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+  if (window_) {
+    SetWindowPos(window_.get(), nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
@@ -222,18 +221,18 @@ void TWinControl::SetBorderWidth(int width) {
 void TWinControl::SetParent(TWinControl* parent) {
   if (parent == Parent()) return;
   TControl::SetParent(parent);
-  if (!handle_) {
+  if (!window_) {
     if (parent && parent->HandleAllocated()) CreateHandle();
     return;
   }
-  ::SetParent(handle_, parent ? parent->Handle() : nullptr);
+  ::SetParent(window_.get(), parent ? parent->Handle() : nullptr);
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
   bool resized = width != Width() || height != Height();
   TControl::SetBounds(left, top, width, height);
-  if (handle_) {
-    SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (window_) {
+    SetWindowPos(window_.get(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   } else if (resized) {
     AlignControls();
   }
@@ -241,11 +240,11 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
 
 void TWinControl::SetVisible(bool visible) {
   TControl::SetVisible(visible);
-  if (handle_) ShowWindow(handle_, visible ? SW_SHOWNA : SW_HIDE);
+  if (window_) ShowWindow(window_.get(), visible ? SW_SHOWNA : SW_HIDE);
 }
 
 void TWinControl::Invalidate() {
-  if (handle_) InvalidateRect(handle_, nullptr, FALSE);
+  if (window_) InvalidateRect(window_.get(), nullptr, FALSE);
 }
 
 void TWinControl::AlignControls() {
@@ -284,11 +283,11 @@ void TWinControl::NotifyFormShown() {
 void TWinControl::HintChanged() { UpdateHintTool(); }
 
 void TWinControl::UpdateHintTool() {
-  if (!handle_ || !Application) return;
+  if (!window_ || !Application) return;
   if (ShowHint() && !Hint().IsEmpty()) {
-    Application->AddHint(handle_, Hint());
+    Application->AddHint(window_.get(), Hint());
   } else {
-    Application->RemoveHint(handle_);
+    Application->RemoveHint(window_.get());
   }
 }
 

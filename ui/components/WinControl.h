@@ -10,6 +10,7 @@
 
 #include "ui/components/Control.h"
 #include "ui/graphics/Graphics.h"
+#include "ui/win/Scoped.h"
 
 class TWinControl : public TControl {
  public:
@@ -18,7 +19,7 @@ class TWinControl : public TControl {
 
   // The control's window; reading it creates the window (and its parent's).
   HWND Handle();
-  bool HandleAllocated() const { return handle_ != nullptr; }
+  bool HandleAllocated() const { return static_cast<bool>(window_); }
 
   TWndMethod WindowProc;
   // Hands a message to the current WindowProc directly, not through the system.
@@ -96,7 +97,7 @@ class TWinControl : public TControl {
   void UpdateHintTool();
   void WindowPosChanged(const WINDOWPOS& pos);
 
-  HWND handle_ = nullptr;
+  UniqueWindow window_;
   std::vector<TControl*> controls_;
   TColor color_ = clBtnFace;
   int borderWidth_ = 0;
