@@ -62,6 +62,10 @@ void TFormMain::OpenStartPage() {
       TWebBrowserNavigateError(this, &TFormMain::CppWebBrowserNavigateError);
   CppWebBrowser->OnDocumentComplete =
       TWebBrowserDocumentComplete(this, &TFormMain::CppWebBrowserDocumentComplete);
+  // The first request is kept until the control is there, after the form's
+  // first paint; the control's refusal of it comes then.
+  CppWebBrowser->OnNavigateRefused =
+      TWebBrowserNavigateRefused(this, &TFormMain::CppWebBrowserNavigateRefused);
   ListenForNewWindows(*CppWebBrowser);
   RequestStartPage();
 }
@@ -71,7 +75,7 @@ void TFormMain::RequestStartPage() {
   FAttempts.Request();
   HRESULT result =
       CppWebBrowser->Navigate(StartUrl().c_str(), &omitted, &omitted, &omitted, &omitted);
-  if (FAILED(result)) Apply(FAttempts.NavigateRefused(result));
+  if (FAILED(result)) CppWebBrowserNavigateRefused(CppWebBrowser, result);
 }
 
 // Retry now, the screen's countdown run out, or the window back on the
@@ -117,6 +121,10 @@ void TFormMain::CppWebBrowserNavigateError(TObject*, IDispatch* pDisp, VARIANT*,
 
 void TFormMain::CppWebBrowserDocumentComplete(TObject*, IDispatch* pDisp, VARIANT*) {
   Apply(FAttempts.DocumentComplete(CppWebBrowser->IsControl(pDisp)));
+}
+
+void TFormMain::CppWebBrowserNavigateRefused(TObject*, HRESULT Result) {
+  Apply(FAttempts.NavigateRefused(Result));
 }
 
 // A shortcut on the desktop, written again whenever it is missing.

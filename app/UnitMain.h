@@ -67,6 +67,7 @@ class TFormMain : public TForm {
   void CppWebBrowserNavigateError(TObject* Sender, IDispatch* pDisp, VARIANT* URL, VARIANT* Frame,
                                   VARIANT* StatusCode, VARIANT_BOOL* Cancel);
   void CppWebBrowserDocumentComplete(TObject* Sender, IDispatch* pDisp, VARIANT* URL);
+  void CppWebBrowserNavigateRefused(TObject* Sender, HRESULT Result);
   // The page's new windows, and theirs, open in windows of the client's own.
   void CppWebBrowserNewWindow2(TObject* Sender, IDispatch** ppDisp, VARIANT_BOOL* Cancel);
   void CppWebBrowserNewWindow3(TObject* Sender, IDispatch** ppDisp, VARIANT_BOOL* Cancel,

@@ -46,10 +46,17 @@ class Navigations {
   std::vector<std::wstring> urls;
 };
 
+struct Refusals {
+  void Refused(TObject*, HRESULT result) { results.push_back(result); }
+  std::vector<HRESULT> results;
+};
+
 TEST(CppWebBrowser, TheControlComesRightAfterTheFormsFirstPaintAndTakesTheWaitingNavigation) {
   BrowserForm made;
   Navigations seen;
   made.browser->OnBeforeNavigate2 = TWebBrowserBeforeNavigate2(&seen, &Navigations::Before);
+  Refusals refusals;
+  made.browser->OnNavigateRefused = TWebBrowserNavigateRefused(&refusals, &Refusals::Refused);
   HWND window = made.form->Handle();
   EXPECT_EQ(
       made.browser->Navigate(L"http://murava.example/first", nullptr, nullptr, nullptr, nullptr),
@@ -73,6 +80,8 @@ TEST(CppWebBrowser, TheControlComesRightAfterTheFormsFirstPaintAndTakesTheWaitin
   EXPECT_TRUE(IsWindow(made.ControlWindow()));
   // The latest navigation asked for, and only that one.
   EXPECT_EQ(seen.urls, std::vector<std::wstring>{L"http://murava.example/client.aspx"});
+  // Taken: no refusal to report.
+  EXPECT_TRUE(refusals.results.empty());
 }
 
 TEST(CppWebBrowser, AskingForTheControlMakesItAtOnce) {

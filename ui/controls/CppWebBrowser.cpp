@@ -38,7 +38,9 @@ void TCppWebBrowser::CreateControl() {
   if (FAILED(result)) throw Exception(ResultText("Cannot create the web browser control", result));
   if (std::unique_ptr<TPendingNavigation> pending = std::move(pending_)) {
     VARIANT* a = pending->arguments;
-    host_.Navigate(pending->url.c_str(), &a[0], &a[1], &a[2], &a[3]);
+    HRESULT navigated = host_.Navigate(pending->url.c_str(), &a[0], &a[1], &a[2], &a[3]);
+    // The caller was told S_OK when it asked: the refusal is news to it.
+    if (FAILED(navigated)) Fire(OnNavigateRefused, navigated);
   }
 }
 

@@ -26,6 +26,9 @@ using TWebBrowserWindowClosing = TMethod<TObject*, VARIANT_BOOL, VARIANT_BOOL*>;
 // WindowSetLeft, WindowSetTop, WindowSetWidth, WindowSetHeight: the value.
 using TWebBrowserWindowSetBound = TMethod<TObject*, long>;
 using TWebBrowserClientToHostWindow = TMethod<TObject*, long*, long*>;
+// A navigation kept for the control that the control refused when it came:
+// what its Navigate returned.
+using TWebBrowserNavigateRefused = TMethod<TObject*, HRESULT>;
 
 class TCppWebBrowser : public TWinControl, private BrowserEvents {
  public:
@@ -34,7 +37,8 @@ class TCppWebBrowser : public TWinControl, private BrowserEvents {
   ~TCppWebBrowser() override;
 
   // Hands the URL and the optional arguments to the control's navigate; kept
-  // for the control when it does not exist yet (the result is then S_OK).
+  // for the control when it does not exist yet (the result is then S_OK, and
+  // a refusal by the control, when it comes, goes to OnNavigateRefused).
   HRESULT Navigate(const wchar_t* URL, VARIANT* Flags, VARIANT* TargetFrameName, VARIANT* PostData,
                    VARIANT* Headers);
   // The system's control, made now if it is not there yet.
@@ -50,6 +54,7 @@ class TCppWebBrowser : public TWinControl, private BrowserEvents {
   TWebBrowserWindowClosing OnWindowClosing;
   TWebBrowserWindowSetBound OnWindowSetLeft, OnWindowSetTop, OnWindowSetWidth, OnWindowSetHeight;
   TWebBrowserClientToHostWindow OnClientToHostWindow;
+  TWebBrowserNavigateRefused OnNavigateRefused;
 
  protected:
   void FormShown() override;
