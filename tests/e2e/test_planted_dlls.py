@@ -1,10 +1,11 @@
 """A copy of the program started from a folder where DLLs have been planted
 under the names of the system DLLs it loads while it runs: the imaging codecs
-(every start, for the title picture) and the accessibility library (when a
-screen reader asks a title button). The program takes the system's own and
-never runs code from the planted ones.
+(every start, for the title picture), the browser engine's (loaded ahead
+while the frame is painted) and the accessibility library (when a screen
+reader asks a title button). The program takes the system's own and never
+runs code from the planted ones.
 
-Wine is told to prefer native DLLs for those two names, which is how Windows
+Wine is told to prefer native DLLs for those names, which is how Windows
 looks for a DLL that is not one of its known DLLs: in the program's folder
 first. Each planted DLL records every load of itself in the folder's
 loaded.log. Nothing may be recorded, and the window, its pictures and what a
@@ -17,7 +18,7 @@ import unittest
 
 import radio
 
-PLANTED = ("windowscodecs", "oleacc")
+PLANTED = ("windowscodecs", "ieframe", "mshtml", "oleacc")
 PREFER_NATIVE = {"RADIO_EXTRA_DLLOVERRIDES": ",".join(PLANTED) + "=n,b"}
 STAND_IN = os.environ["RADIO_STAND_IN_DLL"]
 DRIVE_C = os.path.join(radio.WINE_STATE, "prefix", "drive_c")

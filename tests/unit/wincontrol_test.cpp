@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/LayerInput.h"
@@ -377,5 +378,39 @@ INSTANTIATE_TEST_SUITE_P(Widths, FormBorder,
                          [](const testing::TestParamInfo<BorderCase>& info) {
                            return std::string(info.param.name);
                          });
+
+// A windowed control that notes the notices of its form's first showing, and
+// whether the form was on the screen at each.
+class ShowNotices : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  std::vector<std::pair<std::string, bool>> seen;
+
+ protected:
+  void FormShowing() override { Note("showing"); }
+  void FormShown() override { Note("shown"); }
+
+ private:
+  void Note(const char* notice) {
+    seen.emplace_back(notice, IsWindowVisible(GetAncestor(Handle(), GA_ROOT)) != FALSE);
+  }
+};
+
+TEST(FormShow, TellsControlsInsideOthersOnceBeforeItsFirstShowingAndOnceAfter) {
+  Owned<TForm> form = Make<TForm>();
+  form->SetBounds(60, 60, 300, 200);
+  auto* panel = new TPanel(form.get());
+  panel->SetBounds(10, 10, 200, 120);
+  panel->SetParent(form.get());
+  auto* inner = new ShowNotices(form.get());
+  inner->SetBounds(5, 5, 50, 50);
+  inner->SetParent(panel);
+
+  form->Show();
+  form->SetVisible(false);
+  form->Show();
+  const std::vector<std::pair<std::string, bool>> expected{{"showing", false}, {"shown", true}};
+  EXPECT_EQ(inner->seen, expected);
+}
 
 }  // namespace

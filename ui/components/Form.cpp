@@ -49,6 +49,7 @@ void TForm::Show() {
   // as one no window manager looks after, and remaps it on its first drag,
   // losing the drag's mouse capture.
   HWND window = Handle();
+  if (!shown_) NotifyFormShowing();
   TControl::SetVisible(true);
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);

@@ -29,9 +29,10 @@ class TForm : public TWinControl {
 
   TNotifyEvent OnDestroy;
 
-  // Shows and paints the form; the first time, once that has reached the
-  // screen, its controls' FormShown follows. When that throws, the form
-  // leaves the screen before the exception goes on.
+  // Shows and paints the form. The first time, its controls' FormShowing
+  // comes before, and their FormShown once the paint has reached the screen;
+  // when that throws, the form leaves the screen before the exception goes
+  // on.
   void Show();
   // A form made visible gets its window then and there.
   void SetVisible(bool visible) override;

@@ -273,10 +273,14 @@ void TWinControl::RemoveControl(TControl* control) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
 }
 
-void TWinControl::NotifyFormShown() {
-  FormShown();
+void TWinControl::NotifyFormShowing() { Notify(&TWinControl::FormShowing); }
+
+void TWinControl::NotifyFormShown() { Notify(&TWinControl::FormShown); }
+
+void TWinControl::Notify(void (TWinControl::*notice)()) {
+  (this->*notice)();
   for (TControl* child : controls_) {
-    if (auto* windowed = dynamic_cast<TWinControl*>(child)) windowed->NotifyFormShown();
+    if (auto* windowed = dynamic_cast<TWinControl*>(child)) windowed->Notify(notice);
   }
 }
 

@@ -53,7 +53,9 @@ class TWinControl : public TControl {
   // The control of one of the layer's windows, or null.
   static TWinControl* FromHandle(HWND window);
 
-  // FormShown for this control and every windowed control inside it.
+  // FormShowing or FormShown for this control and every windowed control
+  // inside it.
+  void NotifyFormShowing();
   void NotifyFormShown();
 
   // Kept by TControl::SetParent.
@@ -70,6 +72,9 @@ class TWinControl : public TControl {
   virtual void CreateParams(TCreateParams& params);
   // Runs once the window exists, before the windowed children are created.
   virtual void HandleCreated() {}
+  // Runs once, as the form holding the control is first put on the screen,
+  // before its first paint: for work that can run beside that paint.
+  virtual void FormShowing() {}
   // Runs once, right after the form holding the control has first been
   // painted on the screen: for what the form's first sight need not wait for.
   // What it throws leaves the form off the screen.
@@ -91,6 +96,8 @@ class TWinControl : public TControl {
  private:
   static LRESULT CALLBACK MainWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
   void CreateHandle();
+  // Calls the notice on this control and every windowed control inside it.
+  void Notify(void (TWinControl::*notice)());
   void Paint(HDC) override {}
   void PaintBuffered();
   void PaintBorder();

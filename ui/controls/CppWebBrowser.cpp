@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "ui/browser/EngineReadAhead.h"
 #include "ui/components/Application.h"
 #include "ui/text/Exception.h"
 #include "ui/win/Scoped.h"
@@ -43,6 +44,10 @@ void TCppWebBrowser::CreateControl() {
     if (FAILED(navigated)) Fire(OnNavigateRefused, navigated);
   }
 }
+
+// The engine loads while the frame is painted; the control is made once it
+// has been. (Started any earlier, the load holds up the frame's own.)
+void TCppWebBrowser::FormShowing() { ReadEngineAhead(); }
 
 void TCppWebBrowser::FormShown() { CreateControl(); }
 

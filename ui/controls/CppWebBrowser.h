@@ -57,6 +57,7 @@ class TCppWebBrowser : public TWinControl, private BrowserEvents {
   TWebBrowserNavigateRefused OnNavigateRefused;
 
  protected:
+  void FormShowing() override;
   void FormShown() override;
   void WndProc(TMessage& message) override;
   bool PreTranslateMessage(MSG& msg) override;

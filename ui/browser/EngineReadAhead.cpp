@@ -1,0 +1,31 @@
+#include "ui/browser/EngineReadAhead.h"
+
+#include <windows.h>
+
+#include "ui/win/Scoped.h"
+#include "ui/win/SystemLibrary.h"
+
+namespace {
+
+// The control's own library and the engine that shows its documents. A
+// system without one of them (XP's control lives in shdocvw, which the
+// shell has loaded already) skips it.
+constexpr const wchar_t* kEngineLibraries[] = {L"ieframe.dll", L"mshtml.dll"};
+
+DWORD WINAPI LoadEngine(void*) {
+  // Kept for the rest of the run: the control uses them to the end, and
+  // freeing them here could unload them before it has loaded them itself.
+  for (const wchar_t* name : kEngineLibraries) LoadSystemLibrary(name).release();
+  return 0;
+}
+
+}  // namespace
+
+void ReadEngineAhead() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  // Not waited for: the thread ends by itself. Without it the control loads
+  // the libraries itself, as it always can.
+  UniqueKernelHandle thread(CreateThread(nullptr, 0, LoadEngine, nullptr, 0, nullptr));
+}
