@@ -73,7 +73,8 @@ PROFILE_ROWS = [
      ["form_definition"], "program"),
     ("caption-less controller", [], ["caption_controller"], "program"),
     ("desktop shortcut check", [], ["shortcut_check"], "program"),
-    ("show (program: and the frame's first paint)", ["show"], ["show"], "program"),
+    ("show (program: and the frame's first paint, with the engine's libraries loading on a "
+     "thread beside it)", ["show"], ["show"], "program"),
     ("… of which the title picture's decode (WIC's first use; a JPEG is decoded at its first "
      "paint)", [], ["wic_first_picture"], "wic-first"),
     ("browser control and Navigate (program: after the frame's first paint; Navigate "

@@ -3,7 +3,8 @@
 // control, sized to its bounds. The system's control (its engine's libraries
 // are large, and slow to read from disk) is made on first need: once the
 // form has first been painted, or when asked for before that; a navigation
-// asked for earlier waits for it. Until then the area shows the colour the
+// asked for earlier waits for it. The engine's libraries load beside that
+// first paint (ReadEngineAhead). Until then the area shows the colour the
 // control first paints, so that nothing flashes when it comes. It publishes
 // the control's events; an event's pDisp tells the control itself
 // (IsControl) from one of its frames.
