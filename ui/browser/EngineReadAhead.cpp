@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "ui/win/Scoped.h"
 #include "ui/win/SystemLibrary.h"
 
 namespace {
@@ -25,7 +24,9 @@ void ReadEngineAhead() {
   static bool started = false;
   if (started) return;
   started = true;
-  // Not waited for: the thread ends by itself. Without it the control loads
+  // On the system's thread pool, whose worker the engine's downloads use
+  // right after: a thread of its own kept about a megabyte resident after it
+  // ended (measured under Wine). Not waited for; without it the control loads
   // the libraries itself, as it always can.
-  UniqueKernelHandle thread(CreateThread(nullptr, 0, LoadEngine, nullptr, 0, nullptr));
+  QueueUserWorkItem(LoadEngine, nullptr, WT_EXECUTEDEFAULT);
 }
