@@ -7,8 +7,8 @@
 namespace {
 
 // The control's own library and the engine that shows its documents. A
-// system without one of them (XP's control lives in shdocvw, which the
-// shell has loaded already) skips it.
+// system without one of them (XP's control lives in shdocvw) skips it, and
+// the control loads its own when it is made.
 constexpr const wchar_t* kEngineLibraries[] = {L"ieframe.dll", L"mshtml.dll"};
 
 DWORD WINAPI LoadEngine(void*) {
