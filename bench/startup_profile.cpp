@@ -141,7 +141,7 @@ struct Options {
 // constructor.
 void ProfileProgram(Steps& steps, const Options& options) {
   steps.Time("dll_search", RestrictDllSearch);
-  steps.Time("ole_and_common_controls", [] {
+  steps.Time("ole", [] {
     Application->Initialize();
     Application->SetTitle("MURAVA\xb5\xe7\xcc\xa8");
   });

@@ -68,7 +68,7 @@ def verdict(met):
 # startup_profile.exe: (title, bare browser's steps, program's steps, mode).
 PROFILE_ROWS = [
     ("DLL search confined to the system folder", [], ["dll_search"], "program"),
-    ("OLE (program: and the common controls)", ["ole"], ["ole_and_common_controls"], "program"),
+    ("OLE", ["ole"], ["ole"], "program"),
     ("windows (program: the form definition: its windows, pictures, fonts, layout)", ["frame"],
      ["form_definition"], "program"),
     ("caption-less controller", [], ["caption_controller"], "program"),

@@ -1,9 +1,10 @@
 """A copy of the program started from a folder where DLLs have been planted
 under the names of the system DLLs it loads while it runs: the imaging codecs
 (every start, for the title picture), the browser engine's (loaded ahead
-while the frame is painted) and the accessibility library (when a screen
-reader asks a title button). The program takes the system's own and never
-runs code from the planted ones.
+while the frame is painted), the common controls (for the hints, once the
+start is done) and the accessibility library (when a screen reader asks a
+title button). The program takes the system's own and never runs code from
+the planted ones.
 
 Wine is told to prefer native DLLs for those names, which is how Windows
 looks for a DLL that is not one of its known DLLs: in the program's folder
@@ -18,7 +19,7 @@ import unittest
 
 import radio
 
-PLANTED = ("windowscodecs", "ieframe", "mshtml", "oleacc")
+PLANTED = ("windowscodecs", "ieframe", "mshtml", "comctl32", "oleacc")
 PREFER_NATIVE = {"RADIO_EXTRA_DLLOVERRIDES": ",".join(PLANTED) + "=n,b"}
 STAND_IN = os.environ["RADIO_STAND_IN_DLL"]
 DRIVE_C = os.path.join(radio.WINE_STATE, "prefix", "drive_c")
@@ -86,10 +87,17 @@ class PlantedChecks:
         # the accessibility library; what it reads is checked below.
         cls.read = {name: radio.probe("accessible", getattr(cls.layout, name)["hwnd"])
                     for name, _ in radio.HINTS}
+        # The hints' tooltip, made with the common controls once the start
+        # is done: they too have been loaded before the checks.
+        cls.has_tooltip = radio.within(
+            lambda: any(w["class"] == radio.TOOLTIP_CLASS for w in cls.program.windows()), 10)
 
     def test_no_planted_dll_is_loaded(self):
         self.assertTrue(self.program.running())
         self.assertEqual(recorded(self.folder), [])
+
+    def test_the_hints_have_their_tooltip(self):
+        self.assertTrue(self.has_tooltip)
 
     def test_the_title_bar_looks_as_in_an_ordinary_start(self):
         self.assertEqual(len(self.title_bar), len(self.ordinary_title_bar))

@@ -1,6 +1,6 @@
 #pragma once
 // The application set up as the program's start sets it up (OLE for the UI
-// thread, the common controls), once, before a test program's first test.
+// thread), once, before a test program's first test.
 // Including this header is what asks for it.
 
 #include <gtest/gtest.h>

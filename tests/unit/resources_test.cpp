@@ -182,7 +182,7 @@ TEST(ManifestResource, AsksForCommonControls6AndDpiAwareness) {
 TEST(ManifestResource, TakesEffectForTheProcess) {
   // Only a well-formed manifest under resource id 1 reaches the loader; a broken one leaves
   // the process on the old controls and on bitmap-stretched DPI, without any error. The
-  // common controls are the ones this program's imports were bound to.
+  // common controls are the ones this test program's import was bound to.
   HMODULE comctl = nullptr;
   ASSERT_TRUE(GetModuleHandleExW(
       GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,

@@ -8,6 +8,7 @@
 
 #include "ui/text/CodePage.h"
 #include "ui/components/Form.h"
+#include "ui/win/SystemLibrary.h"
 
 namespace {
 TApplication theApplication;
@@ -60,8 +61,6 @@ void TApplication::Initialize() {
   // the OLE services (in-place activation, drag and drop, clipboard) that the
   // embedded browser control relies on.
   if (!ole_ || !ole_->Succeeded()) ole_.emplace();
-  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&controls);
 }
 
 void TApplication::SetTitle(const AnsiString& title) {
@@ -297,6 +296,7 @@ void TApplication::AddHint(HWND window, const AnsiString& text) {
 
 HWND TApplication::HintWindow() {
   if (!hintWindow_) {
+    if (!commonControls_) commonControls_ = LoadCommonControls();
     hintWindow_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                       WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(),

@@ -76,7 +76,9 @@ class TApplication : public TComponent {
   // The hint display, one tooltip for the whole application. It is made when
   // the message loop first runs out of messages (a tooltip costs Wine some
   // 20 ms, which neither the first sight of the main form nor its page need
-  // wait for), or when asked for.
+  // wait for), or when asked for. The common controls it comes from load
+  // then too, not at start: loading them costs Wine some 12 ms of CPU, and
+  // nothing else of the program needs them.
   void AddHint(HWND window, const AnsiString& text);
   void RemoveHint(HWND window);
   HWND HintWindow();
@@ -96,6 +98,7 @@ class TApplication : public TComponent {
   AnsiString title_;
   TForm* mainForm_ = nullptr;
   UniqueWindow handle_;
+  UniqueModule commonControls_;
   UniqueWindow hintWindow_;
   std::vector<std::pair<HWND, AnsiString>> pendingHints_;
   std::optional<ScopedOleInit> ole_;

@@ -12,3 +12,7 @@
 // The system's DLL `name` (a file name, e.g. L"oleacc.dll"); empty when the
 // system has none or it cannot be loaded.
 UniqueModule LoadSystemLibrary(const wchar_t* name);
+
+// The common controls in the version the program's manifest binds (6), their
+// classes registered; empty when they cannot be loaded.
+UniqueModule LoadCommonControls();
