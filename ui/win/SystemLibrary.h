@@ -1,8 +1,9 @@
 #pragma once
-// The one way the program loads a DLL at run time: from the system folder, by
-// its full path. A bare name is looked for in the program's own folder first
-// (for any DLL that is not one of Windows' known DLLs), where whoever can drop
-// a file beside the program, as a web page can in a downloads folder, would
+// How the program loads a DLL at run time: from the system folder, by its full
+// path, or, for the common controls that its manifest binds, through that
+// binding. A bare name is looked for in the program's own folder first (for
+// any DLL that is not one of Windows' known DLLs), where whoever can drop a
+// file beside the program, as a web page can in a downloads folder, would
 // have their code run with the user's rights.
 
 #include <windows.h>
@@ -13,6 +14,7 @@
 // system has none or it cannot be loaded.
 UniqueModule LoadSystemLibrary(const wchar_t* name);
 
-// The common controls in the version the program's manifest binds (6), their
-// classes registered; empty when they cannot be loaded.
+// The common controls, their classes registered: the version the program's
+// manifest binds (6), or, on a system without the search flags (XP), the
+// system folder's; empty when they cannot be loaded.
 UniqueModule LoadCommonControls();
