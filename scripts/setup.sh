@@ -12,6 +12,7 @@ packages=(
   fonts-wine fonts-wqy-microhei
   locales
   python3
+  git
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -241,16 +242,16 @@ class VersionInfo {
   std::string block_;
 };
 
+VS_FIXEDFILEINFO FixedInfo(const VersionInfo& info) {
+  std::string_view bytes = info.Query(L"\\");
+  EXPECT_EQ(bytes.size(), sizeof(VS_FIXEDFILEINFO));
+  return ReadAt<VS_FIXEDFILEINFO>(bytes, 0);
+}
+
 TEST(VersionResource, DescribesTheProductInCodePage936) {
   VersionInfo info;
   ASSERT_TRUE(info.Loaded());
-
-  std::string_view fixed_bytes = info.Query(L"\\");
-  ASSERT_EQ(fixed_bytes.size(), sizeof(VS_FIXEDFILEINFO));
-  auto fixed = ReadAt<VS_FIXEDFILEINFO>(fixed_bytes, 0);
-  EXPECT_EQ(fixed.dwFileVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed.dwFileVersionLS, 0u);
-  EXPECT_EQ(fixed.dwFileType, static_cast<DWORD>(VFT_APP));
+  EXPECT_EQ(FixedInfo(info).dwFileType, static_cast<DWORD>(VFT_APP));
 
   std::string_view translation = info.Query(L"\\VarFileInfo\\Translation");
   ASSERT_EQ(translation.size(), 4u);
@@ -260,7 +261,43 @@ TEST(VersionResource, DescribesTheProductInCodePage936) {
   // Stored as UTF-16: the resource compiler read the texts as code page 936.
   EXPECT_EQ(info.Text(L"ProductName"), L"MURAVA电台");
   EXPECT_EQ(info.Text(L"FileDescription"), L"MURAVA电台 desktop client");
-  EXPECT_EQ(info.Text(L"FileVersion"), L"1.0.0.0");
+}
+
+// What the repository's VERSION file holds, MAJOR.MINOR.PATCH (tests/CMakeLists.txt).
+constexpr char kVersion[] = RADIO_EXPECTED_VERSION;
+
+bool IsCommitSuffix(std::wstring_view suffix) {
+  if (suffix.size() != 8 || suffix[0] != L'+') return false;
+  return suffix.find_first_not_of(L"0123456789abcdef", 1) == std::wstring_view::npos;
+}
+
+TEST(VersionResource, CarriesTheVersionFileVersionEverywhere) {
+  VersionInfo info;
+  ASSERT_TRUE(info.Loaded());
+  unsigned major = 0, minor = 0, patch = 0;
+  ASSERT_EQ(std::sscanf(kVersion, "%u.%u.%u", &major, &minor, &patch), 3) << kVersion;
+
+  // The numbers Explorer shows as the file and product version; the fourth is always 0.
+  VS_FIXEDFILEINFO fixed = FixedInfo(info);
+  EXPECT_EQ(fixed.dwFileVersionMS, major << 16 | minor);
+  EXPECT_EQ(fixed.dwFileVersionLS, patch << 16);
+  EXPECT_EQ(fixed.dwProductVersionMS, fixed.dwFileVersionMS);
+  EXPECT_EQ(fixed.dwProductVersionLS, fixed.dwFileVersionLS);
+
+  const std::string ascii = kVersion;
+  const std::wstring version(ascii.begin(), ascii.end());
+  EXPECT_EQ(info.Text(L"FileVersion"), version);
+  // A build from a git checkout names its commit, seven hex digits of it; one from a
+  // source archive has the version alone.
+  const std::wstring product = info.Text(L"ProductVersion");
+  EXPECT_TRUE(product == version ||
+              (product.starts_with(version) &&
+               IsCommitSuffix(std::wstring_view(product).substr(version.size()))))
+      << "ProductVersion " << testing::PrintToString(product);
+
+  std::string manifest(Resource(MAKEINTRESOURCEW(1), RT_MANIFEST));
+  EXPECT_NE(manifest.find("name=\"Murava.Radio.Desktop\" version=\"" + ascii + ".0\""),
+            std::string::npos);
 }
 
 }  // namespace
