@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds the release tree in ./build (or $BUILD_DIR).
+# Configures and builds the release tree in ./build (or $BUILD_DIR). Its
+# arguments go to the configuration (scripts/release.sh leaves out the tests).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
@@ -11,5 +12,5 @@ if [ -f "$cache" ] && [ -n "$want" ] && ! grep -qx "CMAKE_CXX_COMPILER:[A-Z]*=$w
   rm -rf "$cache" "$build/CMakeFiles"
 fi
 cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i686-w64-mingw32.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i686-w64-mingw32.cmake" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)"
