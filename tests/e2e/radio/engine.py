@@ -10,13 +10,16 @@ tells their kinds); its commands are told in tests/engine/Commands.h."""
 import json
 import os
 import tempfile
+import unittest
 
 from .common import BUILD_DIR, poll
-from .wine import locale_state, probe, run_wine
+from .program import Program
+from .screen import park_pointer
+from .wine import hold_session, probe, run_wine
 
 __all__ = ["ENGINE_DLL", "PAGE_COLOUR", "CLSID_WEBBROWSER", "S_OK", "S_FALSE", "E_FAIL",
            "CONTEXT_MENU_DEFAULT", "CONTEXT_MENU_CONTROL", "CONTEXT_MENU_TEXTSELECT",
-           "engine_state", "Engine"]
+           "engine_state", "register_engine", "engine_session", "Engine"]
 
 ENGINE_DLL = os.environ["RADIO_ENGINE_DLL"]
 # What the stand-in's window paints (tests/engine/PageWindow.h).
@@ -32,19 +35,27 @@ def windows_path(unix_path):
     return "Z:" + os.path.abspath(unix_path).replace("/", "\\")
 
 
-def engine_state(locale=None):
+def engine_state(locale=None, register=True):
     """The state folder (prefix and home) of the engine's tests, one per
     locale, next to the build's own: the system's browser control there is
     the stand-in. Registered on every call (one `reg import`), since the
-    build's DLL may have moved; the rest of the prefix is as Wine makes it."""
+    build's DLL may have moved; the rest of the prefix is as Wine makes it
+    on first use."""
     name = "wine-engine" + (f"-{locale.split('.')[0]}" if locale else "")
     state = os.path.join(BUILD_DIR, name)
-    if locale:
-        locale_state(locale)  # writes the marker for the other folder
-        os.makedirs(state, exist_ok=True)
-        with open(os.path.join(state, "locale"), "w") as marker:
-            marker.write(locale + "\n")
     os.makedirs(state, exist_ok=True)
+    marker = os.path.join(state, "locale")  # read by scripts/wine-env.sh
+    if locale and not os.path.exists(marker):
+        with open(marker, "w") as file:
+            file.write(locale + "\n")
+    if register:
+        register_engine(state)
+    return state
+
+
+def register_engine(state):
+    """Registers the build's stand-in DLL for CLSID_WebBrowser in the prefix
+    of `state`, with the apartment threading the control has."""
     server = windows_path(ENGINE_DLL).replace("\\", "\\\\")
     key = rf"HKEY_LOCAL_MACHINE\Software\Classes\CLSID\{CLSID_WEBBROWSER}\InprocServer32"
     reg = os.path.join(state, "engine.reg")
@@ -52,6 +63,15 @@ def engine_state(locale=None):
         file.write("Windows Registry Editor Version 5.00\r\n\r\n"
                    f"[{key}]\r\n@=\"{server}\"\r\n\"ThreadingModel\"=\"Apartment\"\r\n")
     run_wine(["reg", "import", windows_path(reg)], state=state)
+
+
+def engine_session(locale=None, cleanup=unittest.addModuleCleanup):
+    """The engine's state folder with its Wine session held for the module
+    (or, with a class's addClassCleanup, the class), the stand-in registered
+    inside it; returns the folder."""
+    state = engine_state(locale, register=False)
+    hold_session(state, cleanup)
+    register_engine(state)
     return state
 
 
@@ -75,6 +95,18 @@ class Engine:
             file.write("".join(line + "\n" for line in play))
         self.env = {"RADIO_ENGINE_LOG": windows_path(self.log),
                     "RADIO_ENGINE_PLAY": windows_path(self.play_file)}
+
+    def start(self, cleanup):
+        """A run of the program with the stand-in, to be stopped by `cleanup`
+        (a test's or a class's): (program, form), once the form is on the
+        screen and the start page has completed in the first control."""
+        program = Program(env=self.env, state=self.state).start()
+        cleanup(program.stop)
+        park_pointer()
+        form = program.wait_for_form()
+        self.wait(kind="event", i=1, name="DocumentComplete", timeout=20,
+                  what="the start page to complete in the control")
+        return program, form
 
     # Commands ---------------------------------------------------------------
 
