@@ -22,12 +22,12 @@ def setUpModule():
     STATE = radio.engine_session()
 
 
-def titled_window(program, form, title):
-    """The program's other visible window titled `title`, once there is one."""
+def new_window(program, form):
+    """The program's other visible captioned window, once there is one."""
     def find():
         return next((w for w in program.windows() if w["visible"] and w["hwnd"] != form["hwnd"]
-                     and w["class"] == radio.FORM_CLASS and w["title_w"] == title), None)
-    return radio.poll(find, 10, what=f"a window titled {title}")
+                     and w["class"] == radio.FORM_CLASS and w["style"] & radio.WS_CAPTION), None)
+    return radio.poll(find, 10, what="the page's new window")
 
 
 def page_windows(window):
@@ -57,7 +57,9 @@ class NewWindowTest(unittest.TestCase):
                             what="the new window's page to complete")
             cls.engine.send("title", cls.new, TITLE)
             cls.engine.wait(kind="event", i=cls.new, name="TitleChange")
-        cls.popup = titled_window(cls.program, cls.form, TITLE)
+        hwnd = new_window(cls.program, cls.form)["hwnd"]
+        radio.within(lambda: cls.program.window(hwnd)["title_w"] == TITLE, 5)
+        cls.popup = cls.program.window(hwnd)
         # Then the page closes it.
         cls.close_from = cls.engine.last_seq()
         if isinstance(cls.new, int) and cls.new:
