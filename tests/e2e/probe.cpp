@@ -37,6 +37,7 @@
 #include <map>
 #include <string>
 
+#include "tests/support/JsonText.h"
 #include "ui/win/ComInit.h"
 #include "ui/win/ComPtr.h"
 #include "ui/win/ModuleFunction.h"
@@ -73,22 +74,7 @@ std::string WideToUtf8(const std::wstring& wide) { return Narrow(wide, CP_UTF8);
 std::string ToUtf8(const std::string& ansi) { return WideToUtf8(Widen(ansi, CP_ACP)); }
 std::wstring ToWide(const char* ansi) { return Widen(ansi, CP_ACP); }
 
-std::string Quoted(const std::string& utf8) {
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
+std::string Quoted(const std::string& utf8) { return JsonQuoted(utf8); }
 
 std::string Hex(const std::string& bytes) {
   std::string out;

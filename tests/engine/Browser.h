@@ -252,6 +252,13 @@ class Browser final : public IOleObject,
   void CompleteNavigation(const std::wstring& url);
   bool FireBeforeNavigate2(const std::wstring& url, const std::string* postData,
                            const std::wstring& headers);
+  // Fires one event as a call of the instance's own: how many sinks heard
+  // it, and whether the instance was closed while it ran.
+  struct Fired {
+    int sinks;
+    bool ended;
+  };
+  Fired Fire(const char* name, DISPID id, class EventArguments& arguments);
   // An event that takes no answer back: name, DISPID, arguments (and the
   // URL it is about, for the record); false when the instance was closed
   // while it ran.

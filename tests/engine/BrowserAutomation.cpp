@@ -7,6 +7,7 @@
 #include <exdispid.h>
 
 #include "tests/engine/Browser.h"
+#include "tests/engine/NoTypeInfo.h"
 #include "tests/engine/EventArguments.h"
 #include "tests/engine/Play.h"
 #include "tests/engine/Text.h"
@@ -53,23 +54,15 @@ bool PostBytes(const VARIANT* value, std::string* bytes) {
 
 // IDispatch: the host reaches the control through its vtable; late binding
 // by name is recorded and answered as a member it does not know.
-STDMETHODIMP Browser::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 0;
-  return S_OK;
-}
+STDMETHODIMP Browser::GetTypeInfoCount(UINT* count) { return NoTypeInfoCount(count); }
 
-STDMETHODIMP Browser::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  if (info) *info = nullptr;
-  return E_NOTIMPL;
-}
+STDMETHODIMP Browser::GetTypeInfo(UINT, LCID, ITypeInfo** info) { return NoTypeInfo(info); }
 
 STDMETHODIMP Browser::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
   Record("call", number_)
       .Ascii("name", "GetIDsOfNames")
       .Text("member", count && names ? names[0] : L"");
-  for (UINT n = 0; ids && n < count; ++n) ids[n] = DISPID_UNKNOWN;
-  return DISP_E_UNKNOWNNAME;
+  return UnknownNames(count, ids);
 }
 
 STDMETHODIMP Browser::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,

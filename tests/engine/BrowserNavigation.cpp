@@ -37,22 +37,6 @@ std::wstring ErrorPage(long status, const std::wstring& url) {
 
 }  // namespace
 
-bool Browser::FireSimple(const char* name, DISPID id, EventArguments& arguments,
-                         const std::wstring& url) {
-  bool ended;
-  int sinks;
-  {
-    OwnCall own(*this, name);
-    sinks = events_.Fire(id, arguments.Params());
-    ended = own.Ended();
-  }
-  Record record("event", number_);
-  record.Ascii("name", name);
-  if (!url.empty()) record.Text("url", url);
-  record.Number("sinks", sinks);
-  return !ended;
-}
-
 // BeforeNavigate2's arguments as the documentation lays them out: pDisp
 // the control's IDispatch; URL, Flags, TargetFrameName, PostData and
 // Headers each a VT_BYREF|VT_VARIANT, referring to a VT_BSTR (URL), a VT_I4
@@ -64,15 +48,9 @@ bool Browser::FireBeforeNavigate2(const std::wstring& url, const std::string* po
                                   const std::wstring& headers) {
   EventArguments arguments;
   arguments.Dispatch(Self());
-  VARIANT& address = arguments.VariantRef();
-  address.vt = VT_BSTR;
-  address.bstrVal = arguments.KeptBstr(url);
-  VARIANT& flags = arguments.VariantRef();
-  flags.vt = VT_I4;
-  flags.lVal = 0;
-  VARIANT& frame = arguments.VariantRef();
-  frame.vt = VT_BSTR;
-  frame.bstrVal = nullptr;
+  arguments.StringRef(url);
+  arguments.LongVariantRef(0);
+  arguments.NullStringRef();
   VARIANT& post = arguments.VariantRef();
   VARIANT& data = arguments.Kept();
   post.vt = VT_BYREF | VT_VARIANT;
@@ -81,24 +59,19 @@ bool Browser::FireBeforeNavigate2(const std::wstring& url, const std::string* po
     data.vt = VT_ARRAY | VT_UI1;
     data.parray = arguments.KeptBytes(*postData);
   }
-  VARIANT& extra = arguments.VariantRef();
-  extra.vt = VT_BSTR;
-  extra.bstrVal = headers.empty() ? nullptr : arguments.KeptBstr(headers);
+  if (headers.empty()) {
+    arguments.NullStringRef();
+  } else {
+    arguments.StringRef(headers);
+  }
   VARIANT_BOOL cancel = VARIANT_FALSE;
   arguments.BoolRef(&cancel);
-
-  bool ended;
-  int sinks;
-  {
-    OwnCall own(*this, "BeforeNavigate2");
-    sinks = events_.Fire(DISPID_BEFORENAVIGATE2, arguments.Params());
-    ended = own.Ended();
-  }
+  const Fired fired = Fire("BeforeNavigate2", DISPID_BEFORENAVIGATE2, arguments);
   Record record("event", number_);
   record.Ascii("name", "BeforeNavigate2").Text("url", url).Flag("cancel", cancel != VARIANT_FALSE);
   if (postData) record.Text("post", Wide(*postData));
-  record.Number("sinks", sinks);
-  return !ended && cancel == VARIANT_FALSE;
+  record.Number("sinks", fired.sinks);
+  return !fired.ended && cancel == VARIANT_FALSE;
 }
 
 // BeforeNavigate2 fires inside the call that starts the navigation (as
@@ -161,31 +134,19 @@ void Browser::AnswerNavigation(unsigned serial, const std::wstring& url) {
   // the engine from showing its error page.
   EventArguments arguments;
   arguments.Dispatch(Self());
-  VARIANT& address = arguments.VariantRef();
-  address.vt = VT_BSTR;
-  address.bstrVal = arguments.KeptBstr(url);
-  VARIANT& frame = arguments.VariantRef();
-  frame.vt = VT_BSTR;
-  frame.bstrVal = nullptr;
-  VARIANT& status = arguments.VariantRef();
-  status.vt = VT_I4;
-  status.lVal = answer.status;
+  arguments.StringRef(url);
+  arguments.NullStringRef();
+  arguments.LongVariantRef(answer.status);
   VARIANT_BOOL cancel = VARIANT_FALSE;
   arguments.BoolRef(&cancel);
-  bool ended;
-  int sinks;
-  {
-    OwnCall own(*this, "NavigateError");
-    sinks = events_.Fire(DISPID_NAVIGATEERROR, arguments.Params());
-    ended = own.Ended();
-  }
+  const Fired fired = Fire("NavigateError", DISPID_NAVIGATEERROR, arguments);
   Record("event", number_)
       .Ascii("name", "NavigateError")
       .Text("url", url)
       .Number("status", answer.status)
       .Flag("cancel", cancel != VARIANT_FALSE)
-      .Number("sinks", sinks);
-  if (ended || serial != navigation_) return;
+      .Number("sinks", fired.sinks);
+  if (fired.ended || serial != navigation_) return;
   if (cancel != VARIANT_FALSE) {
     busy_ = false;
     readyState_ = READYSTATE_COMPLETE;
@@ -212,9 +173,7 @@ void Browser::CompleteNavigation(const std::wstring& url) {
     url_ = url;
     EventArguments arguments;
     arguments.Dispatch(Self());
-    VARIANT& address = arguments.VariantRef();
-    address.vt = VT_BSTR;
-    address.bstrVal = arguments.KeptBstr(url);
+    arguments.StringRef(url);
     readyState_ = READYSTATE_INTERACTIVE;
     if (!FireSimple("NavigateComplete2", DISPID_NAVIGATECOMPLETE2, arguments, url) ||
         serial != navigation_) {
@@ -247,9 +206,7 @@ void Browser::CompleteNavigation(const std::wstring& url) {
   }
   EventArguments arguments;
   arguments.Dispatch(Self());
-  VARIANT& address = arguments.VariantRef();
-  address.vt = VT_BSTR;
-  address.bstrVal = arguments.KeptBstr(url);
+  arguments.StringRef(url);
   FireSimple("DocumentComplete", DISPID_DOCUMENTCOMPLETE, arguments, url);
 }
 

@@ -67,21 +67,15 @@ void Browser::OpenWindow(const std::wstring& url, const WindowFeatures& features
   IDispatch* given = nullptr;
   VARIANT_BOOL cancel = VARIANT_FALSE;
   const char* name = OlderSystem() ? "NewWindow2" : "NewWindow3";
-  bool ended;
-  int sinks;
-  {
-    EventArguments arguments;
-    arguments.DispatchRef(&given);
-    arguments.BoolRef(&cancel);
-    if (!OlderSystem()) {
-      arguments.UnsignedLong(kUserInitedFirst);
-      arguments.Bstr(url_);
-      arguments.Bstr(url);
-    }
-    OwnCall own(*this, name);
-    sinks = events_.Fire(OlderSystem() ? DISPID_NEWWINDOW2 : DISPID_NEWWINDOW3, arguments.Params());
-    ended = own.Ended();
+  EventArguments arguments;
+  arguments.DispatchRef(&given);
+  arguments.BoolRef(&cancel);
+  if (!OlderSystem()) {
+    arguments.UnsignedLong(kUserInitedFirst);
+    arguments.Bstr(url_);
+    arguments.Bstr(url);
   }
+  const Fired fired = Fire(name, OlderSystem() ? DISPID_NEWWINDOW2 : DISPID_NEWWINDOW3, arguments);
   // The reference the host handed back is the engine's now.
   ComPtr<IDispatch> opened(given);
   Browser* target = FromObject(given);
@@ -98,9 +92,9 @@ void Browser::OpenWindow(const std::wstring& url, const WindowFeatures& features
     } else {
       record.Ascii("ppdisp", "foreign");
     }
-    record.Number("sinks", sinks);
+    record.Number("sinks", fired.sinks);
   }
-  if (ended) return;
+  if (fired.ended) return;
   if (cancel != VARIANT_FALSE) {
     Record("engine", number_).Ascii("action", "opened no window").Text("url", url);
   } else if (!given) {
@@ -142,15 +136,12 @@ void Browser::PlayOpened(Browser& opener, const std::wstring& url, const WindowF
 
 bool Browser::FireWindowFeatures(const WindowFeatures& features, bool opening) {
   auto fire = [this](const char* name, DISPID id, EventArguments& arguments, long value) {
-    bool ended;
-    int sinks;
-    {
-      OwnCall own(*this, name);
-      sinks = events_.Fire(id, arguments.Params());
-      ended = own.Ended();
-    }
-    Record("event", number_).Ascii("name", name).Number("value", value).Number("sinks", sinks);
-    return !ended;
+    const Fired fired = Fire(name, id, arguments);
+    Record("event", number_)
+        .Ascii("name", name)
+        .Number("value", value)
+        .Number("sinks", fired.sinks);
+    return !fired.ended;
   };
   if (opening) {
     EventArguments arguments;
@@ -180,12 +171,7 @@ bool Browser::FireWindowFeatures(const WindowFeatures& features, bool opening) {
     EventArguments arguments;
     arguments.LongRef(&cx);
     arguments.LongRef(&cy);
-    bool ended;
-    {
-      OwnCall own(*this, "ClientToHostWindow");
-      events_.Fire(DISPID_CLIENTTOHOSTWINDOW, arguments.Params());
-      ended = own.Ended();
-    }
+    const bool ended = Fire("ClientToHostWindow", DISPID_CLIENTTOHOSTWINDOW, arguments).ended;
     Record("event", number_)
         .Ascii("name", "ClientToHostWindow")
         .Number("cx", askedX)
@@ -211,22 +197,16 @@ void Browser::CloseWindow() {
   Hold hold(*this);
   if (closed_) return;
   VARIANT_BOOL cancel = VARIANT_FALSE;
-  bool ended;
-  int sinks;
-  {
-    EventArguments arguments;
-    arguments.Bool(openedByScript_);
-    arguments.BoolRef(&cancel);
-    OwnCall own(*this, "WindowClosing");
-    sinks = events_.Fire(DISPID_WINDOWCLOSING, arguments.Params());
-    ended = own.Ended();
-  }
+  EventArguments arguments;
+  arguments.Bool(openedByScript_);
+  arguments.BoolRef(&cancel);
+  const Fired fired = Fire("WindowClosing", DISPID_WINDOWCLOSING, arguments);
   Record("event", number_)
       .Ascii("name", "WindowClosing")
       .Flag("child", openedByScript_)
       .Flag("cancel", cancel != VARIANT_FALSE)
-      .Number("sinks", sinks);
-  if (ended || cancel != VARIANT_FALSE) return;
+      .Number("sinks", fired.sinks);
+  if (fired.ended || cancel != VARIANT_FALSE) return;
   if (openedByScript_) {
     pageClosed_ = true;
     window_.Repaint();

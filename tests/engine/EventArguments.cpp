@@ -33,6 +33,24 @@ VARIANT& EventArguments::VariantRef() {
   return target;
 }
 
+void EventArguments::StringRef(std::wstring_view text) {
+  VARIANT& target = VariantRef();
+  target.vt = VT_BSTR;
+  target.bstrVal = KeptBstr(text);
+}
+
+void EventArguments::NullStringRef() {
+  VARIANT& target = VariantRef();
+  target.vt = VT_BSTR;
+  target.bstrVal = nullptr;
+}
+
+void EventArguments::LongVariantRef(long value) {
+  VARIANT& target = VariantRef();
+  target.vt = VT_I4;
+  target.lVal = value;
+}
+
 BSTR EventArguments::KeptBstr(std::wstring_view text) {
   return bstrs_.emplace_back(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))).get();
 }

@@ -26,6 +26,12 @@ class EventArguments {
   void Bstr(std::wstring_view text);
   // VT_BYREF|VT_VARIANT: the variant it refers to, for the caller to fill.
   VARIANT& VariantRef();
+  // VT_BYREF|VT_VARIANT referring to a VT_BSTR of `text`; to a null VT_BSTR
+  // for NullStringRef (no text, as a frame without a name).
+  void StringRef(std::wstring_view text);
+  void NullStringRef();
+  // VT_BYREF|VT_VARIANT referring to a VT_I4.
+  void LongVariantRef(long value);
   // A variant kept for the call that the caller fills and refers to itself.
   VARIANT& Kept();
   // A BSTR kept for the call.

@@ -3,28 +3,12 @@
 #include <cstdio>
 
 #include "tests/engine/Text.h"
+#include "tests/support/JsonText.h"
 #include "ui/win/Scoped.h"
 
 namespace {
 
 long long next_sequence = 1;
-
-std::string Escaped(std::string_view utf8) {
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
 
 void Append(const std::string& line) {
   static const std::wstring path = Environment(L"RADIO_ENGINE_LOG");
@@ -41,7 +25,7 @@ void Append(const std::string& line) {
 
 }  // namespace
 
-std::string JsonString(std::wstring_view text) { return Escaped(Utf8(text)); }
+std::string JsonString(std::wstring_view text) { return JsonQuoted(Utf8(text)); }
 
 std::string JsonRect(const RECT& rect) {
   char text[80];
@@ -51,7 +35,7 @@ std::string JsonRect(const RECT& rect) {
 }
 
 Record::Record(const char* kind) {
-  line_ = "{\"seq\": " + std::to_string(next_sequence++) + ", \"kind\": " + Escaped(kind);
+  line_ = "{\"seq\": " + std::to_string(next_sequence++) + ", \"kind\": " + JsonQuoted(kind);
 }
 
 Record::Record(const char* kind, int instance) : Record(kind) { Number("i", instance); }
@@ -59,7 +43,7 @@ Record::Record(const char* kind, int instance) : Record(kind) { Number("i", inst
 Record::~Record() { Append(line_ + "}\n"); }
 
 Record& Record::Json(const char* key, const std::string& json) {
-  line_ += ", " + Escaped(key) + ": " + json;
+  line_ += ", " + JsonQuoted(key) + ": " + json;
   return *this;
 }
 
@@ -73,7 +57,7 @@ Record& Record::Text(const char* key, std::wstring_view text) {
   return Json(key, JsonString(text));
 }
 
-Record& Record::Ascii(const char* key, const char* text) { return Json(key, Escaped(text)); }
+Record& Record::Ascii(const char* key, const char* text) { return Json(key, JsonQuoted(text)); }
 
 Record& Record::Null(const char* key) { return Json(key, "null"); }
 

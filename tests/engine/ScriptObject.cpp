@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "tests/engine/Browser.h"
+#include "tests/engine/NoTypeInfo.h"
 #include "tests/engine/Module.h"
 #include "tests/engine/Record.h"
 #include "tests/engine/Text.h"
@@ -33,21 +34,13 @@ STDMETHODIMP_(ULONG) ScriptObject::Release() {
   return refs;
 }
 
-STDMETHODIMP ScriptObject::GetTypeInfoCount(UINT* count) {
-  if (!count) return E_POINTER;
-  *count = 0;
-  return S_OK;
-}
+STDMETHODIMP ScriptObject::GetTypeInfoCount(UINT* count) { return NoTypeInfoCount(count); }
 
-STDMETHODIMP ScriptObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  if (info) *info = nullptr;
-  return E_NOTIMPL;
-}
+STDMETHODIMP ScriptObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) { return NoTypeInfo(info); }
 
 STDMETHODIMP ScriptObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
   Record("script").Text("object", name_).Text("member", count && names ? names[0] : L"");
-  for (UINT n = 0; ids && n < count; ++n) ids[n] = DISPID_UNKNOWN;
-  return DISP_E_UNKNOWNNAME;
+  return UnknownNames(count, ids);
 }
 
 // A script function is called through its default member (DISPID_VALUE),
