@@ -176,8 +176,9 @@ STDMETHODIMP Browser::SetHostNames(LPCOLESTR, LPCOLESTR) {
 }
 
 // OLE: Close takes the object from the running state to the loaded one: it
-// deactivates it and lets its window go. The site goes with the container's
-// SetClientSite(NULL), which comes after (the object keeps it till then).
+// deactivates it, its window goes, and it lets go of its site (the
+// container's SetClientSite(NULL) that follows finds nothing left to let
+// go). Its sinks stay until they are unadvised.
 STDMETHODIMP Browser::Close(DWORD saveOption) {
   Hold hold(*this);
   Record("call", number_).Ascii("name", "Close").Number("save", saveOption);
@@ -185,6 +186,8 @@ STDMETHODIMP Browser::Close(DWORD saveOption) {
   closed_ = true;
   Ended("Close");
   DeactivateInPlace();
+  uiHandler_.reset();
+  site_.reset();
   busy_ = false;
   return S_OK;
 }
