@@ -363,6 +363,8 @@ HRESULT Browser::ActivateUi() {
       return E_UNEXPECTED;
     }
   }
+  // The focus is refused only to a window that is gone or disabled: the
+  // key records then show that no key reached the page.
   if (window_.Handle()) SetFocus(window_.Handle());
   return S_OK;
 }

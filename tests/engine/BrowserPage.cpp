@@ -267,8 +267,9 @@ void Browser::DismissAlert() {
     Record("command").Ascii("error", "the alert's box is not found");
     return;
   }
-  Record("engine").Ascii("action", "the user answers the alert");
-  PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  const bool posted =
+      PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0) != FALSE;
+  Record("engine").Ascii("action", "the user answers the alert").Flag("posted", posted);
 }
 
 // TitleChange "fires when the title of a document in the object becomes
@@ -369,17 +370,14 @@ void Browser::ContextMenu(DWORD kind) {
 void Browser::CallExternal(const std::wstring& method, const std::vector<std::wstring>& words) {
   Hold hold(*this);
   if (closed_) return;
-  IDispatch* given = nullptr;
+  ComPtr<IDispatch> external;
   HRESULT result = E_NOINTERFACE;
   if (uiHandler_) {
-    const Answer asked = Ask("GetExternal", [&] { return uiHandler_->GetExternal(&given); });
+    const Answer asked =
+        Ask("GetExternal", [&] { return uiHandler_->GetExternal(external.put()); });
+    if (asked.ended) return;
     result = asked.result;
-    if (asked.ended) {
-      if (given) given->Release();
-      return;
-    }
   }
-  ComPtr<IDispatch> external(given);
   Record("site", number_)
       .Ascii("name", "window.external")
       .Result("hr", result)

@@ -64,6 +64,8 @@ void StartOnce() {
   if (started) return;
   started = true;
   HMODULE pinned = nullptr;
+  // Unpinned, the module would only unload when COM finds no object alive,
+  // which the tests do not do while they still send commands.
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
                      reinterpret_cast<LPCWSTR>(&StartOnce), &pinned);
   wchar_t path[MAX_PATH] = {};

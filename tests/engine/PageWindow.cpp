@@ -42,11 +42,13 @@ void PageWindow::Destroy() {
 
 void PageWindow::Place(const RECT& position) {
   if (!window_) return;
+  // Fails only for a window that is gone, which has no place to take.
   SetWindowPos(window_.get(), nullptr, position.left, position.top, position.right - position.left,
                position.bottom - position.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void PageWindow::Repaint() {
+  // A window that cannot be invalidated is gone, with nothing to paint.
   if (window_) InvalidateRect(window_.get(), nullptr, TRUE);
 }
 

@@ -20,6 +20,7 @@ void Append(const std::string& line) {
   // finds it missing and fails there.
   if (!file) return;
   DWORD written = 0;
+  // A line not written is missing from the record, as above.
   WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
