@@ -1,8 +1,9 @@
 """The main window's control, played by the stand-in for the browser
 control: the client keeps its control when the control refuses to be set
 silent before it is active (the documented E_FAIL of a control without its
-frame), and the service's page closing the main window (window.close())
-closes the client as its close button does."""
+frame); a navigation of the page's own that fails shows the engine's error
+page, not the client's offline screen; and the service's page closing the
+main window (window.close()) closes the client as its close button does."""
 
 import unittest
 
@@ -31,6 +32,32 @@ class SilentRefusedBeforeActivationTest(unittest.TestCase):
                    what="the script error to be decided")
         self.assertNotIn("showed its script error dialog", engine.actions(1, after=after))
         self.assertTrue(program.running())
+        self.assertEqual(engine.faults(), [])
+
+
+class PageOwnNavigationFailsTest(unittest.TestCase):
+    """A navigation the page starts itself (a link, a form) that fails is the
+    page's own matter: the control shows what it always shows (its error
+    page), and the client's offline screen stays away."""
+
+    def test_the_engine_shows_its_error_page(self):
+        # The address, and how it fails: an HTTP status, a network error.
+        cases = (("http://murava.example/gone.aspx", 404),
+                 ("http://murava.example/far.aspx", 0x800C0005))  # INET_E_RESOURCE_NOT_FOUND
+        engine = radio.Engine([f"answer {url} error {status}" for url, status in cases],
+                              state=STATE)
+        program, form = engine.start(self.addCleanup)
+        for url, status in cases:
+            with self.subTest(url=url):
+                after = engine.last_seq()
+                engine.send("navigate", 1, url)
+                error = engine.wait(kind="event", i=1, name="NavigateError", after=after)
+                self.assertEqual((error["url"], error["status"] & 0xFFFFFFFF), (url, status))
+                self.assertEqual(error["cancel"], False)
+                shown = engine.wait(kind="event", i=1, name="DocumentComplete", after=after)
+                self.assertTrue(shown["url"].startswith("res://"), shown)
+                offline = program.offline_screen(form["hwnd"])
+                self.assertFalse(offline and offline["visible"], "the offline screen shows")
         self.assertEqual(engine.faults(), [])
 
 

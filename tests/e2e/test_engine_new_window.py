@@ -119,6 +119,26 @@ class NewWindowTest(unittest.TestCase):
         self.assertIsNotNone(self.program.window(self.form["hwnd"]))
 
 
+class OtherAddressTest(unittest.TestCase):
+    # The program leaves a new window of an address that is not a page's
+    # (mailto: and the like) to the engine: it neither cancels NewWindow3
+    # nor hands a control back, and the engine then opens a browser window
+    # of its own for it. docs/page.md has such an address go to the system,
+    # and no window open. Flip this when the program hands it over itself.
+    @unittest.expectedFailure
+    def test_a_mail_address_opens_no_window(self):
+        engine = radio.Engine(state=STATE)
+        program, form = engine.start(self.addCleanup)
+        engine.send("open", 1, "mailto:radio@example.com")
+        opened = engine.wait(kind="event", i=1, name="NewWindow3")
+        self.assertEqual(opened["ppdisp"], 0)
+        radio.poll(lambda: engine.actions(1, after=opened["seq"]), 10,
+                   what="the engine's answer to the new window")
+        self.assertNotIn("opened a browser window of its own", engine.actions(1))
+        self.assertFalse([w for w in program.windows() if w["visible"]
+                          and w["hwnd"] != form["hwnd"] and w["class"] == radio.FORM_CLASS])
+
+
 class ClosedDuringItsAlertTest(unittest.TestCase):
     """A new window whose page shows an alert, closed meanwhile by its
     opener's script (which runs inside the alert's modal loop): the control
