@@ -15,6 +15,8 @@
 //   probe accessible <hwnd>       the client area as a screen reader reads it
 //   probe press <hwnd>            a screen reader's press (accDoDefaultAction)
 //   probe hold                    prints "ready", then waits for the end of its input
+//   probe engine <command...>     hands a command to the browser control's stand-in in the
+//                                 running program (tests/engine/Commands.h)
 //
 // Texts are read as UTF-16 and reported as the system's code page gives them
 // to an ANSI program (936 in the tests' own prefix), printed as UTF-8 with
@@ -35,6 +37,7 @@
 #include <map>
 #include <string>
 
+#include "tests/support/JsonText.h"
 #include "ui/win/ComInit.h"
 #include "ui/win/ComPtr.h"
 #include "ui/win/ModuleFunction.h"
@@ -71,22 +74,7 @@ std::string WideToUtf8(const std::wstring& wide) { return Narrow(wide, CP_UTF8);
 std::string ToUtf8(const std::string& ansi) { return WideToUtf8(Widen(ansi, CP_ACP)); }
 std::wstring ToWide(const char* ansi) { return Widen(ansi, CP_ACP); }
 
-std::string Quoted(const std::string& utf8) {
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
+std::string Quoted(const std::string& utf8) { return JsonQuoted(utf8); }
 
 std::string Hex(const std::string& bytes) {
   std::string out;
@@ -439,12 +427,46 @@ int Press(const char* hwnd) {
   return 0;
 }
 
+// The stand-in's command window: one per process that has loaded it.
+const wchar_t kEngineCommandWindow[] = L"RadioEngineStandIn";
+// WM_COPYDATA's tag for a command's text (UTF-16, no terminating null).
+constexpr ULONG_PTR kEngineCommand = 0x454E47;
+
+// The words after "engine", from the wide command line (a command may name
+// a title in any language), joined by spaces and sent to the stand-in,
+// which queues the command and returns at once.
+int Engine() {
+  int count = 0;
+  UniqueArgv wide(CommandLineToArgvW(GetCommandLineW(), &count));
+  if (!wide || count < 3) return 2;
+  std::wstring text;
+  for (int n = 2; n < count; ++n) {
+    if (!text.empty()) text += L' ';
+    text += wide.get()[n];
+  }
+  HWND window = FindWindowExW(HWND_MESSAGE, nullptr, kEngineCommandWindow, nullptr);
+  if (!window) {
+    std::printf("{\"found\": false}\n");
+    return 0;
+  }
+  COPYDATASTRUCT data{kEngineCommand, static_cast<DWORD>(text.size() * sizeof(wchar_t)),
+                      text.data()};
+  DWORD_PTR taken = 0;
+  const LRESULT sent = SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+                                           SMTO_ABORTIFHUNG, 5000, &taken);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  std::printf("{\"found\": true, \"sent\": %s, \"taken\": %s, \"pid\": %lu}\n",
+              sent ? "true" : "false", taken ? "true" : "false", process);
+  return 0;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: probe windows [exe] | restore <hwnd> | textheight [height [face]] | "
                "shortcut <lnk> | desktop | gui <hwnd> | codepage | syscommand <hwnd> <command> | "
                "show <hwnd> <how> | foreground | modules <pid> | accessible <hwnd> | "
-               "press <hwnd> | hold\n");
+               "press <hwnd> | hold | engine <command...>\n");
   return 2;
 }
 
@@ -479,5 +501,6 @@ int main(int argc, char** argv) {
   if (command == "accessible" && first) return Accessible(first);
   if (command == "press" && first) return Press(first);
   if (command == "hold") return Hold();
+  if (command == "engine") return Engine();
   return Usage();
 }
