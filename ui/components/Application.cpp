@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <ole2.h>
 
+#include <algorithm>
 #include <exception>
 
 #include "ui/text/CodePage.h"
@@ -47,6 +48,7 @@ TApplication::~TApplication() { Shutdown(); }
 void TApplication::Shutdown() {
   // The forms go first (their OnDestroy runs while everything still exists),
   // then the windows of the application, then OLE.
+  FreeUnwound();
   DestroyComponents();
   mainForm_ = nullptr;
   pendingHints_.clear();
@@ -225,10 +227,34 @@ bool TApplication::ProcessMessage(MSG& msg) {
     terminated_ = true;
     return false;
   }
-  if (TWinControl::PreTranslate(msg)) return true;
-  TranslateMessage(&msg);
-  DispatchMessageW(&msg);
+  // The handlers (PreTranslate's too, which calls into embedded controls)
+  // raise nothing: each window procedure shows what it catches.
+  ++handling_;
+  if (!TWinControl::PreTranslate(msg)) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  --handling_;
+  if (handling_ == 0) FreeUnwound();
   return true;
+}
+
+void TApplication::FreeWhenUnwound(TForm* form) {
+  if (form && std::find(toFree_.begin(), toFree_.end(), form) == toFree_.end()) {
+    toFree_.push_back(form);
+  }
+}
+
+void TApplication::Forget(TForm* form) { std::erase(toFree_, form); }
+
+void TApplication::FreeUnwound() {
+  // One at a time: freeing one may free another it owns, which then leaves
+  // the list by itself (Forget).
+  while (!toFree_.empty()) {
+    TForm* form = toFree_.back();
+    toFree_.pop_back();
+    Free(form);
+  }
 }
 
 void TApplication::ProcessMessages() {

@@ -52,6 +52,15 @@ class TApplication : public TComponent {
   // Handles the messages waiting now, then returns.
   void ProcessMessages();
 
+  // Frees `form` once the loop has handled the message in which this is
+  // called: from the loop's own turn between two messages, never from a loop
+  // nested inside a handler (a dialog, a menu, a message box, an embedded
+  // control's own), where a call into the form or into what it holds may
+  // still be on the stack. The caller hides the form first.
+  void FreeWhenUnwound(TForm* form);
+  // A form freed otherwise (with its owner) is no longer to be freed.
+  void Forget(TForm* form);
+
   // The exception display: OnException when set, else a stop box with the
   // title as caption and the message as text.
   void ShowException(Exception& exception);
@@ -94,6 +103,8 @@ class TApplication : public TComponent {
   // The work that waits for an empty queue; only while some is pending.
   void Idle();
   void RegisterHint(HWND window, const AnsiString& text);
+  // Frees the forms FreeWhenUnwound was given, once no message is handled.
+  void FreeUnwound();
 
   AnsiString title_;
   TForm* mainForm_ = nullptr;
@@ -101,6 +112,10 @@ class TApplication : public TComponent {
   UniqueModule commonControls_;
   UniqueWindow hintWindow_;
   std::vector<std::pair<HWND, AnsiString>> pendingHints_;
+  std::vector<TForm*> toFree_;
+  // How many of this loop's messages are being handled now, one inside the
+  // other (ProcessMessages called from a handler).
+  int handling_ = 0;
   std::optional<ScopedOleInit> ole_;
   bool terminated_ = false;
   bool minimized_ = false;

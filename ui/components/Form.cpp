@@ -5,14 +5,9 @@
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) { SetVisible(false); }
 
+TForm::~TForm() { Application->Forget(this); }
+
 void TForm::BeforeDestruction() { OnDestroy(this); }
-
-namespace {
-
-// Posted to a form's own window by Release.
-constexpr UINT kRelease = WM_USER + 0x101;
-
-}  // namespace
 
 void TForm::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
@@ -24,7 +19,7 @@ void TForm::CreateParams(TCreateParams& params) {
 
 void TForm::Release() {
   SetVisible(false);
-  PostMessageW(Handle(), kRelease, 0, 0);
+  Application->FreeWhenUnwound(this);
 }
 
 void TForm::SetCaption(const AnsiString& caption) {
@@ -68,11 +63,14 @@ void TForm::Show() {
 }
 
 void TForm::Close() {
-  if (Application->MainForm() == this) {
-    Application->Terminate();
-  } else {
+  if (Application->MainForm() != this) {
     SetVisible(false);
+    return;
   }
+  for (int i = ComponentCount() - 1; i >= 0; --i) {
+    if (auto* owned = dynamic_cast<TForm*>(Components(i))) owned->Release();
+  }
+  Application->Terminate();
 }
 
 bool TForm::PreTranslateMessage(MSG& msg) {
@@ -103,9 +101,6 @@ void TForm::WndProc(TMessage& message) {
     case WM_CLOSE:
       Close();
       message.Result = 0;
-      return;
-    case kRelease:
-      Free(this);  // the last thing: nothing of the form is left to touch
       return;
   }
   TWinControl::WndProc(message);

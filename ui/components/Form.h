@@ -13,6 +13,7 @@ enum TFormBorderStyle { bsNone, bsSizeable };
 class TForm : public TWinControl {
  public:
   explicit TForm(TComponent* owner);
+  ~TForm() override;
 
   const AnsiString& Caption() const { return caption_; }
   void SetCaption(const AnsiString& caption);
@@ -36,10 +37,13 @@ class TForm : public TWinControl {
   void Show();
   // A form made visible gets its window then and there.
   void SetVisible(bool visible) override;
-  // Closes the form; closing the main form ends the message loop.
+  // Closes the form; closing the main form ends the message loop, and the
+  // forms it owns leave the screen at once (Release).
   void Close();
-  // Hides the form and frees it once the messages already queued are
-  // handled: for a form that ends itself from inside one of its handlers.
+  // Hides the form now and frees it once the application's loop has
+  // finished the message in which it is called (FreeWhenUnwound): for a
+  // form that ends from inside one of its handlers, or from inside a call of
+  // a control it holds.
   void Release();
 
   // Places the form by its Position; the form definition reader calls it once
