@@ -2,8 +2,11 @@
 #include <ws2tcpip.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <docobj.h>
 #include <mshtmhst.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,6 +125,16 @@ RECT PlacementOf(HWND window) {
   return rect;
 }
 
+// The site the host gave its control, as the control holds it.
+ComPtr<IOleClientSite> SiteOf(const BrowserHost& host) {
+  ComPtr<IOleObject> object;
+  ComPtr<IOleClientSite> site;
+  if (host.Browser() && SUCCEEDED(host.Browser()->QueryInterface(IID_PPV_ARGS(object.put())))) {
+    object->GetClientSite(site.put());
+  }
+  return site;
+}
+
 void ExpectRect(const RECT& actual, const RECT& expected) {
   EXPECT_EQ(actual.left, expected.left);
   EXPECT_EQ(actual.top, expected.top);
@@ -177,9 +190,11 @@ TEST_F(BrowserHostTest, ActivatesInPlaceFillingTheHostAndFollowsResize) {
   EXPECT_EQ(GetParent(control), window());
   EXPECT_TRUE(IsWindowVisible(control));
   ExpectRect(PlacementOf(control), RECT{0, 0, kClientWidth, kClientHeight});
-  VARIANT_BOOL silent = VARIANT_FALSE;
+  // Not silent: that would hide the engine's sign-in boxes and certificate
+  // warnings along with script errors (the site takes those instead).
+  VARIANT_BOOL silent = VARIANT_TRUE;
   EXPECT_EQ(host.Browser()->get_Silent(&silent), S_OK);
-  EXPECT_EQ(silent, VARIANT_TRUE) << "script errors must never raise a dialog";
+  EXPECT_EQ(silent, VARIANT_FALSE);
 
   host.Resize(300, 120);
   ExpectRect(PlacementOf(control), RECT{0, 0, 300, 120});
@@ -215,11 +230,7 @@ TEST_F(BrowserHostTest, DestructionDeactivatesAControlThatOutlivesTheHost) {
 TEST_F(BrowserHostTest, HostInformationAsksForAFlatDpiAwarePage) {
   BrowserHost host;
   ASSERT_EQ(host.Create(window()), S_OK);
-  ComPtr<IOleObject> object;
-  ASSERT_EQ(host.Browser()->QueryInterface(IID_PPV_ARGS(object.put())), S_OK);
-  ComPtr<IOleClientSite> site;
-  ASSERT_EQ(object->GetClientSite(site.put()), S_OK);
-  auto handler = site.As<IDocHostUIHandler>();
+  auto handler = SiteOf(host).As<IDocHostUIHandler>();
   ASSERT_TRUE(handler);
   DOCHOSTUIINFO info{};
   info.cbSize = sizeof info;
@@ -228,6 +239,74 @@ TEST_F(BrowserHostTest, HostInformationAsksForAFlatDpiAwarePage) {
   EXPECT_EQ(info.dwDoubleClick, static_cast<DWORD>(DOCHOSTUIDBLCLK_DEFAULT));
   EXPECT_EQ(info.pchHostCss, nullptr);
   EXPECT_EQ(info.pchHostNS, nullptr);
+}
+
+// The site's answers to the engine, asked as the engine asks them: which
+// menus and keys the host takes (S_OK: taken, the engine does nothing;
+// S_FALSE: the engine's own), and that a script error is taken without a
+// dialog while the page's scripts go on.
+// The command groups of mshtmhst.h, which mingw's uuid library lacks:
+// CGID_DocHostCommandHandler and CGID_MSHTML.
+constexpr GUID kDocHost = {
+    0xf38bc242, 0xb950, 0x11d1, {0x89, 0x18, 0x00, 0xc0, 0x4f, 0xc2, 0xc8, 0x36}};
+constexpr GUID kMshtml = {
+    0xde4ba900, 0x59ca, 0x11cf, {0x95, 0x92, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+
+TEST_F(BrowserHostTest, TheSiteAnswersTheEngineAsAClientDoes) {
+  BrowserHost host;
+  ASSERT_EQ(host.Create(window()), S_OK);
+  ComPtr<IOleClientSite> site = SiteOf(host);
+  auto handler = site.As<IDocHostUIHandler>();
+  auto commands = site.As<IOleCommandTarget>();
+  ASSERT_TRUE(handler);
+  ASSERT_TRUE(commands);
+
+  POINT at{10, 10};
+  struct Menu {
+    DWORD kind;
+    HRESULT answer;
+  };
+  for (const Menu& menu : {Menu{CONTEXT_MENU_DEFAULT, S_OK}, Menu{CONTEXT_MENU_TEXTSELECT, S_FALSE},
+                           Menu{CONTEXT_MENU_CONTROL, S_FALSE}}) {
+    EXPECT_EQ(handler->ShowContextMenu(menu.kind, &at, nullptr, nullptr), menu.answer)
+        << "menu kind " << menu.kind;
+  }
+
+  // The keys as the control hands them over, with Ctrl held down.
+  BYTE keys[256] = {};
+  ASSERT_TRUE(GetKeyboardState(keys));
+  BYTE held[256];
+  std::copy(std::begin(keys), std::end(keys), std::begin(held));
+  held[VK_CONTROL] = held[VK_LCONTROL] = 0x80;
+  ASSERT_TRUE(SetKeyboardState(held));
+  struct Key {
+    WPARAM key;
+    HRESULT answer;
+  };
+  for (const Key& key : {Key{'N', S_OK}, Key{'C', S_FALSE}}) {
+    MSG msg{window(), WM_KEYDOWN, key.key, 0, 0, {}};
+    EXPECT_EQ(handler->TranslateAccelerator(&msg, &kMshtml, 0), key.answer)
+        << "Ctrl+" << static_cast<char>(key.key);
+  }
+  SetKeyboardState(keys);
+
+  VARIANT in, out;
+  VariantInit(&in);
+  VariantInit(&out);
+  EXPECT_EQ(commands->Exec(&kDocHost, OLECMDID_SHOWSCRIPTERROR, 0, &in, &out), S_OK);
+  EXPECT_EQ(out.vt, VT_BOOL);
+  EXPECT_EQ(out.boolVal, VARIANT_TRUE) << "the page's scripts must go on";
+  // Everything else stays the engine's.
+  EXPECT_EQ(commands->Exec(&kDocHost, OLECMDID_PRINT, 0, nullptr, nullptr),
+            OLECMDERR_E_NOTSUPPORTED);
+  EXPECT_EQ(commands->Exec(nullptr, OLECMDID_SHOWSCRIPTERROR, 0, nullptr, nullptr),
+            OLECMDERR_E_NOTSUPPORTED);
+  EXPECT_EQ(commands->Exec(&kMshtml, OLECMDID_SHOWSCRIPTERROR, 0, nullptr, nullptr),
+            OLECMDERR_E_UNKNOWNGROUP);
+  OLECMD status[] = {{OLECMDID_SHOWSCRIPTERROR, 0}, {OLECMDID_PRINT, 0}};
+  ASSERT_EQ(commands->QueryStatus(&kDocHost, 2, status, nullptr), S_OK);
+  EXPECT_EQ(status[0].cmdf, static_cast<DWORD>(OLECMDF_SUPPORTED | OLECMDF_ENABLED));
+  EXPECT_EQ(status[1].cmdf, 0u);
 }
 
 TEST_F(BrowserHostTest, CreateFailsCleanlyWithoutAUsableHost) {

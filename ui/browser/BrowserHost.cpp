@@ -1,5 +1,6 @@
 #include "ui/browser/BrowserHost.h"
 
+#include <docobj.h>
 #include <exdisp.h>
 #include <mshtmhst.h>
 #include <ocidl.h>
@@ -7,15 +8,16 @@
 #include "ui/browser/EngineUi.h"
 #include "ui/win/Scoped.h"
 
-// The container side of the control: client site, in-place site, frame and
-// event sink in one object. It knows only the host window and the events'
-// listener, never the BrowserHost, because the control may keep its
-// reference a little past the host's teardown; once detached, it answers as
-// a site whose window is gone and passes no event on.
+// The container side of the control: client site, in-place site, frame,
+// UI handler, command target and event sink in one object. It knows only the
+// host window and the events' listener, never the BrowserHost, because the
+// control may keep its reference a little past the host's teardown; once
+// detached, it answers as a site whose window is gone and passes no event on.
 class BrowserHost::Site final : public IOleClientSite,
                                 public IOleInPlaceSite,
                                 public IOleInPlaceFrame,
                                 public IDocHostUIHandler,
+                                public IOleCommandTarget,
                                 public IDispatch {
  public:
   Site(HWND host, BrowserEvents* events) : host_(host), events_(events) {}
@@ -26,6 +28,7 @@ class BrowserHost::Site final : public IOleClientSite,
     host_ = nullptr;
     events_ = nullptr;
   }
+  void StopEvents() { events_ = nullptr; }
 
   // IUnknown
   STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
@@ -38,6 +41,8 @@ class BrowserHost::Site final : public IOleClientSite,
       *out = static_cast<IOleInPlaceFrame*>(this);
     } else if (iid == __uuidof(IDocHostUIHandler)) {
       *out = static_cast<IDocHostUIHandler*>(this);
+    } else if (iid == __uuidof(IOleCommandTarget)) {
+      *out = static_cast<IOleCommandTarget*>(this);
     } else if (iid == __uuidof(IDispatch) || iid == DIID_DWebBrowserEvents2) {
       *out = static_cast<IDispatch*>(this);
     } else {
@@ -170,6 +175,19 @@ class BrowserHost::Site final : public IOleClientSite,
     return S_FALSE;
   }
 
+  // IOleCommandTarget: the engine's commands to its host (EngineUi.h).
+  STDMETHODIMP QueryStatus(const GUID* group, ULONG count, OLECMD* commands, OLECMDTEXT*) override {
+    if (!commands) return E_POINTER;
+    for (ULONG i = 0; i < count; ++i) {
+      commands[i].cmdf =
+          TakesEngineCommand(group, commands[i].cmdID) ? OLECMDF_SUPPORTED | OLECMDF_ENABLED : 0;
+    }
+    return S_OK;
+  }
+  STDMETHODIMP Exec(const GUID* group, DWORD command, DWORD, VARIANT*, VARIANT* out) override {
+    return AnswerEngineCommand(group, command, out);
+  }
+
   // IDispatch, as the control's DWebBrowserEvents2 sink: the control calls
   // Invoke by number and needs no type information.
   STDMETHODIMP GetTypeInfoCount(UINT* count) override {
@@ -243,10 +261,13 @@ HRESULT BrowserHost::Activate(HWND host, bool listen) {
   // Without an active object only the keyboard shortcuts are lost.
   active_ = object_.As<IOleInPlaceActiveObject>();
   // A file dropped on the page would take the control away from it to the
-  // file, with no way back.
+  // file, with no way back. A control that refuses still shows the page:
+  // its result does not stop the control from being made.
   browser_->put_RegisterAsDropTarget(VARIANT_FALSE);
-  // A script error dialog would block the whole window until answered.
-  return browser_->put_Silent(VARIANT_TRUE);
+  // The control is not set Silent: that would hide every dialog of the
+  // engine (a proxy's or a site's sign-in, a certificate warning), not only
+  // script errors, which the site's command target takes instead.
+  return S_OK;
 }
 
 void BrowserHost::Destroy() {
@@ -263,6 +284,10 @@ void BrowserHost::Destroy() {
   inPlace_.reset();
   object_.reset();
   site_.reset();
+}
+
+void BrowserHost::StopListening() {
+  if (site_) site_->StopEvents();
 }
 
 void BrowserHost::Resize(int width, int height) {

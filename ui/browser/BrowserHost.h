@@ -30,6 +30,9 @@ class BrowserHost {
   // that already holds a control gives E_UNEXPECTED.
   HRESULT Create(HWND host, BrowserEvents* events = nullptr);
   void Resize(int width, int height);
+  // The events' listener hears nothing more; the control stays as it is
+  // until the host goes.
+  void StopListening();
   // IWebBrowser2::Navigate; a null argument is passed as an omitted one.
   HRESULT Navigate(const wchar_t* url, VARIANT* flags, VARIANT* targetFrameName, VARIANT* postData,
                    VARIANT* headers);
