@@ -1,7 +1,71 @@
-#include "app/NewWindows.h"
+#include "app/Addresses.h"
 
-#include <cwchar>
+#include <shellapi.h>
+
+#include <cwctype>
 #include <initializer_list>
+#include <string>
+
+namespace {
+
+// The address's scheme in lower case, without its colon: empty when the
+// address has none (an empty one, or a bare word).
+std::wstring Scheme(const wchar_t* url) {
+  std::wstring scheme;
+  if (!url) return scheme;
+  // RFC 3986: a letter, then letters, digits, '+', '-' and '.'.
+  for (const wchar_t* c = url; *c; ++c) {
+    if (*c == L':') return scheme;
+    const bool letter = (*c >= L'a' && *c <= L'z') || (*c >= L'A' && *c <= L'Z');
+    const bool more =
+        !scheme.empty() && ((*c >= L'0' && *c <= L'9') || *c == L'+' || *c == L'-' || *c == L'.');
+    if (!letter && !more) break;
+    scheme += static_cast<wchar_t>(std::towlower(*c));
+  }
+  return {};
+}
+
+bool IsEmpty(const wchar_t* url) { return !url || !*url; }
+
+bool IsOneOf(const std::wstring& scheme, std::initializer_list<const wchar_t*> schemes) {
+  for (const wchar_t* one : schemes) {
+    if (scheme == one) return true;
+  }
+  return false;
+}
+
+TAddressAction Action(const wchar_t* url, std::initializer_list<const wchar_t*> engines) {
+  if (IsEmpty(url)) return TAddressAction::Engine;
+  const std::wstring scheme = Scheme(url);
+  if (IsOneOf(scheme, engines)) return TAddressAction::Engine;
+  if (scheme == L"mailto") return TAddressAction::Mail;
+  return TAddressAction::Nothing;
+}
+
+}  // namespace
+
+TAddressAction NavigationAction(const wchar_t* url) {
+  return Action(url, {L"http", L"https", L"about", L"javascript", L"res"});
+}
+
+TAddressAction NewWindowAction(const wchar_t* url) {
+  return Action(url, {L"http", L"https", L"about"});
+}
+
+bool KeepFromEngine(TAddressAction action, const wchar_t* url) {
+  switch (action) {
+    case TAddressAction::Engine:
+      return false;
+    case TAddressAction::Mail:
+      // The system's handler for mailto: the user's mail program. Without
+      // one nothing opens, which is all a page could have had anyway.
+      ShellExecuteW(nullptr, L"open", url, nullptr, nullptr, SW_SHOWNORMAL);
+      return true;
+    case TAddressAction::Nothing:
+      return true;
+  }
+  return true;
+}
 
 bool HasNewWindow3() {
   OSVERSIONINFOEXW version{};
@@ -15,12 +79,4 @@ bool HasNewWindow3() {
   condition = VerSetConditionMask(condition, VER_SERVICEPACKMAJOR, VER_GREATER_EQUAL);
   return VerifyVersionInfoW(&version, VER_MAJORVERSION | VER_MINORVERSION | VER_SERVICEPACKMAJOR,
                             condition) != FALSE;
-}
-
-bool IsPageAddress(const wchar_t* url) {
-  if (!url) return false;
-  for (const wchar_t* scheme : {L"http:", L"https:", L"about:"}) {
-    if (_wcsnicmp(url, scheme, std::wcslen(scheme)) == 0) return true;
-  }
-  return false;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Addresses.h"
 #include "ui/components/Application.h"
 #include "ui/text/CodePage.h"
 
@@ -23,6 +24,11 @@ TFormPopup::TFormPopup(TComponent* owner, TForm* parent) : TForm(owner) {
   PopupParent = parent;
   SetCaption(Application->Title());
   CppWebBrowser = new TCppWebBrowser(this);
+  CppWebBrowser->OnBeforeNavigate2 =
+      TWebBrowserBeforeNavigate2(this, &TFormPopup::CppWebBrowserBeforeNavigate2);
+  CppWebBrowser->OnDocumentComplete =
+      TWebBrowserDocumentComplete(this, &TFormPopup::CppWebBrowserDocumentComplete);
+  CppWebBrowser->OnVisible = TWebBrowserOnVisible(this, &TFormPopup::CppWebBrowserVisible);
   CppWebBrowser->OnTitleChange =
       TWebBrowserTitleChange(this, &TFormPopup::CppWebBrowserTitleChange);
   CppWebBrowser->OnWindowClosing =
@@ -35,8 +41,8 @@ TFormPopup::TFormPopup(TComponent* owner, TForm* parent) : TForm(owner) {
       TWebBrowserWindowSetBound(this, &TFormPopup::CppWebBrowserWindowSetWidth);
   CppWebBrowser->OnWindowSetHeight =
       TWebBrowserWindowSetBound(this, &TFormPopup::CppWebBrowserWindowSetHeight);
-  CppWebBrowser->OnClientToHostWindow =
-      TWebBrowserClientToHostWindow(this, &TFormPopup::CppWebBrowserClientToHostWindow);
+  // ClientToHostWindow is left unanswered: it asks the host to add its own
+  // bars (a toolbar, an address bar) around the control, and there are none.
   CppWebBrowser->SetParent(this);
 
   HWND window = Handle();
@@ -52,13 +58,16 @@ TFormPopup::TFormPopup(TComponent* owner, TForm* parent) : TForm(owner) {
   GetWindowRect(parent->Handle(), &around);
   const int left = (around.left + around.right - kWidth) / 2;
   const int top = (around.top + around.bottom - kHeight) / 2;
-  Place(RECT{left, top, left + kWidth, top + kHeight});
+  Ask(RECT{left, top, left + kWidth, top + kHeight});
   // The control fills the client area, which the frame makes smaller than
   // the window; it follows on WM_SIZE.
   RECT client;
   GetClientRect(window, &client);
   CppWebBrowser->SetBounds(0, 0, client.right, client.bottom);
-  // Opened by the engine's window.open, which finds it by this registration.
+  // Opened by the engine's window.open, which finds it by this registration
+  // when the page names its window. A control that refuses still takes the
+  // page handed to it through NewWindow's ppDisp: its result does not stop
+  // the window.
   if (IWebBrowser2* browser = CppWebBrowser->ControlInterface()) {
     browser->put_RegisterAsBrowser(VARIANT_TRUE);
   }
@@ -81,6 +90,26 @@ void TFormPopup::Place(RECT bounds) {
   SetBounds(left, top, width, height);
 }
 
+SIZE TFormPopup::FrameAround(long width, long height) {
+  RECT frame{0, 0, width, height};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(Handle(), GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongW(Handle(), GWL_EXSTYLE)));
+  return SIZE{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void TFormPopup::ShowOnce() {
+  if (shown_ || closed_) return;
+  shown_ = true;
+  Show();
+}
+
+void TFormPopup::CloseForGood() {
+  if (closed_) return;
+  closed_ = true;
+  CppWebBrowser->StopListening();
+  Release();
+}
+
 void TFormPopup::WndProc(TMessage& message) {
   switch (message.Msg) {
     case WM_SIZE:
@@ -89,12 +118,35 @@ void TFormPopup::WndProc(TMessage& message) {
       }
       break;
     case WM_CLOSE:
-      // Closed for good, by the user or the page: nothing keeps a popup.
-      Release();
+      // Closed for good by the user: nothing keeps a popup.
+      CloseForGood();
       message.Result = 0;
       return;
   }
   TForm::WndProc(message);
+}
+
+void TFormPopup::CppWebBrowserBeforeNavigate2(TObject*, IDispatch* pDisp, VARIANT* URL, VARIANT*,
+                                              VARIANT*, VARIANT*, VARIANT*, VARIANT_BOOL* Cancel) {
+  if (!CppWebBrowser->IsControl(pDisp)) return;
+  const bool first = !navigated_;
+  navigated_ = true;
+  const wchar_t* url = URL && URL->vt == VT_BSTR ? URL->bstrVal : nullptr;
+  if (!KeepFromEngine(NavigationAction(url), url)) return;
+  *Cancel = VARIANT_TRUE;
+  // A window opened for that address alone (where the engine tells no
+  // address before the window is made) has nothing to show.
+  if (first) CloseForGood();
+}
+
+void TFormPopup::CppWebBrowserDocumentComplete(TObject*, IDispatch* pDisp, VARIANT*) {
+  if (CppWebBrowser->IsControl(pDisp)) ShowOnce();
+}
+
+void TFormPopup::CppWebBrowserVisible(TObject*, VARIANT_BOOL Visible) {
+  // A window the engine would hide again would be lost to the user: nothing
+  // on the taskbar brings it back. Only the engine's first call counts.
+  if (Visible) ShowOnce();
 }
 
 void TFormPopup::CppWebBrowserTitleChange(TObject*, BSTR Text) {
@@ -102,32 +154,45 @@ void TFormPopup::CppWebBrowserTitleChange(TObject*, BSTR Text) {
 }
 
 void TFormPopup::CppWebBrowserWindowClosing(TObject*, VARIANT_BOOL, VARIANT_BOOL* Cancel) {
-  // Without the engine's question to the user; closed from the queue, since
-  // the control is still inside this call.
+  // Without the engine's question to the user. The control is inside this
+  // call: the window only leaves the screen now, and is freed later.
   *Cancel = VARIANT_TRUE;
-  PostMessageW(Handle(), WM_CLOSE, 0, 0);
+  CloseForGood();
 }
 
+// The page's window.open features, moveTo and resizeTo. Left and Top place
+// the window; Width and Height are the control's, the page's area, which the
+// window's frame comes around.
 void TFormPopup::CppWebBrowserWindowSetLeft(TObject*, long Left) {
-  Place(RECT{Left, Top(), Left + Width(), Top() + Height()});
+  RECT bounds = Asked();
+  OffsetRect(&bounds, Left - bounds.left, 0);
+  Ask(bounds);
 }
 
 void TFormPopup::CppWebBrowserWindowSetTop(TObject*, long Top) {
-  Place(RECT{Left(), Top, Left() + Width(), Top + Height()});
+  RECT bounds = Asked();
+  OffsetRect(&bounds, 0, Top - bounds.top);
+  Ask(bounds);
 }
 
 void TFormPopup::CppWebBrowserWindowSetWidth(TObject*, long Width) {
-  Place(RECT{Left(), Top(), Left() + Width, Top() + Height()});
+  RECT bounds = Asked();
+  bounds.right = bounds.left + FrameAround(Width, 0).cx;
+  Ask(bounds);
 }
 
 void TFormPopup::CppWebBrowserWindowSetHeight(TObject*, long Height) {
-  Place(RECT{Left(), Top(), Left() + Width(), Top() + Height});
+  RECT bounds = Asked();
+  bounds.bottom = bounds.top + FrameAround(0, Height).cy;
+  Ask(bounds);
 }
 
-void TFormPopup::CppWebBrowserClientToHostWindow(TObject*, long* CX, long* CY) {
-  RECT frame{0, 0, *CX, *CY};
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(Handle(), GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongW(Handle(), GWL_EXSTYLE)));
-  *CX = frame.right - frame.left;
-  *CY = frame.bottom - frame.top;
+RECT TFormPopup::Asked() const {
+  if (shown_) return RECT{Left(), Top(), Left() + Width(), Top() + Height()};
+  return asked_;
+}
+
+void TFormPopup::Ask(const RECT& bounds) {
+  asked_ = bounds;
+  Place(bounds);
 }

@@ -3,7 +3,7 @@
 #include <shlobj.h>
 
 #include "app/CreateShortcut.h"
-#include "app/NewWindows.h"
+#include "app/Addresses.h"
 #include "app/PopupForm.h"
 #include "app/PlusFile.h"
 #include "ui/components/Application.h"
@@ -66,6 +66,8 @@ void TFormMain::OpenStartPage() {
   // first paint; the control's refusal of it comes then.
   CppWebBrowser->OnNavigateRefused =
       TWebBrowserNavigateRefused(this, &TFormMain::CppWebBrowserNavigateRefused);
+  CppWebBrowser->OnWindowClosing =
+      TWebBrowserWindowClosing(this, &TFormMain::CppWebBrowserWindowClosing);
   ListenForNewWindows(*CppWebBrowser);
   RequestStartPage();
 }
@@ -106,9 +108,23 @@ void TFormMain::Apply(const StartPageAttempts::TReaction& reaction) {
 }
 
 void TFormMain::CppWebBrowserBeforeNavigate2(TObject*, IDispatch* pDisp, VARIANT* URL, VARIANT*,
-                                             VARIANT*, VARIANT*, VARIANT*, VARIANT_BOOL*) {
-  const bool startPage = URL && URL->vt == VT_BSTR && URL->bstrVal && StartUrl() == URL->bstrVal;
-  Apply(FAttempts.BeforeNavigate(CppWebBrowser->IsControl(pDisp), startPage));
+                                             VARIANT*, VARIANT*, VARIANT*, VARIANT_BOOL* Cancel) {
+  const bool topLevel = CppWebBrowser->IsControl(pDisp);
+  const wchar_t* url = URL && URL->vt == VT_BSTR ? URL->bstrVal : nullptr;
+  if (topLevel && KeepFromEngine(NavigationAction(url), url)) {
+    *Cancel = VARIANT_TRUE;
+    return;
+  }
+  const bool startPage = url && StartUrl() == url;
+  Apply(FAttempts.BeforeNavigate(topLevel, startPage));
+}
+
+// The page's window.close(): the client closes as its close button closes
+// it, without the engine's question to the user, and never leaves its frame
+// with an empty body. The loop ends once this call has returned.
+void TFormMain::CppWebBrowserWindowClosing(TObject*, VARIANT_BOOL, VARIANT_BOOL* Cancel) {
+  *Cancel = VARIANT_TRUE;
+  Close();
 }
 
 void TFormMain::CppWebBrowserNavigateError(TObject*, IDispatch* pDisp, VARIANT*, VARIANT*,
@@ -141,21 +157,28 @@ void TFormMain::ListenForNewWindows(TCppWebBrowser& browser) {
 }
 
 void TFormMain::CppWebBrowserNewWindow2(TObject*, IDispatch** ppDisp, VARIANT_BOOL*) {
-  // Systems that have NewWindow3 follow with it, and it tells the address.
+  // Systems that have NewWindow3 fire it instead, and it tells the address.
+  // Here the address comes with the new window's first navigation, which
+  // the window itself looks at.
   if (!HasNewWindow3()) OpenPopup(ppDisp);
 }
 
-void TFormMain::CppWebBrowserNewWindow3(TObject*, IDispatch** ppDisp, VARIANT_BOOL*, unsigned long,
-                                        BSTR, BSTR bstrUrl) {
-  // Any other address (mailto: and the like) is the system's to handle, as
-  // it has always been.
-  if (IsPageAddress(bstrUrl)) OpenPopup(ppDisp);
+void TFormMain::CppWebBrowserNewWindow3(TObject*, IDispatch** ppDisp, VARIANT_BOOL* Cancel,
+                                        unsigned long, BSTR, BSTR bstrUrl) {
+  const TAddressAction action = NewWindowAction(bstrUrl);
+  // Left to the engine, any other address would open a browser window of
+  // its own.
+  if (KeepFromEngine(action, bstrUrl)) {
+    *Cancel = VARIANT_TRUE;
+    return;
+  }
+  OpenPopup(ppDisp);
 }
 
 void TFormMain::OpenPopup(IDispatch** ppDisp) {
   auto* popup = new TFormPopup(this, this);
   ListenForNewWindows(*popup->CppWebBrowser);
-  popup->Show();
+  // It shows once the engine has placed it and asks for it (TFormPopup).
   *ppDisp = popup->Browser();
 }
 

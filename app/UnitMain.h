@@ -68,6 +68,8 @@ class TFormMain : public TForm {
                                   VARIANT* StatusCode, VARIANT_BOOL* Cancel);
   void CppWebBrowserDocumentComplete(TObject* Sender, IDispatch* pDisp, VARIANT* URL);
   void CppWebBrowserNavigateRefused(TObject* Sender, HRESULT Result);
+  void CppWebBrowserWindowClosing(TObject* Sender, VARIANT_BOOL IsChildWindow,
+                                  VARIANT_BOOL* Cancel);
   // The page's new windows, and theirs, open in windows of the client's own.
   void CppWebBrowserNewWindow2(TObject* Sender, IDispatch** ppDisp, VARIANT_BOOL* Cancel);
   void CppWebBrowserNewWindow3(TObject* Sender, IDispatch** ppDisp, VARIANT_BOOL* Cancel,

@@ -1,9 +1,10 @@
 // The page's new windows as the client's own: the engine's NewWindow3 event,
 // made on the main form's control's event sink as the engine makes it, opens
 // a captioned window owned by the main window whose control comes back to
-// the engine; that window follows its page's title, place and size, closes
-// at the page's window.close(), minimizes with the main window and closes
-// with it. Other addresses are the system's.
+// the engine, hidden until the engine shows it; that window follows its
+// page's title, place and size, closes at the page's window.close(),
+// minimizes with the main window and closes with it. Other addresses open
+// nothing in the client.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -13,10 +14,12 @@
 #include <shlobj.h>
 
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
-#include "app/NewWindows.h"
+#include "app/Addresses.h"
 #include "app/PopupForm.h"
 #include "app/UnitMain.h"
 #include "tests/support/ApplicationEnvironment.h"
@@ -95,20 +98,49 @@ VARIANT BoolRef(VARIANT_BOOL* value) {
   return v;
 }
 
-VARIANT NumberRef(long* value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BYREF | VT_I4;
-  v.plVal = value;
-  return v;
-}
-
 VARIANT DispatchRef(IDispatch** value) {
   VARIANT v;
   VariantInit(&v);
   v.vt = VT_BYREF | VT_DISPATCH;
   v.ppdispVal = value;
   return v;
+}
+
+VARIANT Bool(bool value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BOOL;
+  v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+  return v;
+}
+
+VARIANT VariantRef(VARIANT* value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_BYREF | VT_VARIANT;
+  v.pvarVal = value;
+  return v;
+}
+
+VARIANT Dispatch(IDispatch* value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_DISPATCH;
+  v.pdispVal = value;
+  return v;
+}
+
+// BeforeNavigate2 as the engine fires it for a top-level navigation of
+// `control` to `url`; whether the host cancelled it.
+bool Navigate(IDispatch* sink, IDispatch* control, const wchar_t* url) {
+  UniqueBstr address(SysAllocString(url));
+  VARIANT target = Text(address.get()), empty[4];
+  for (VARIANT& v : empty) VariantInit(&v);
+  VARIANT_BOOL cancel = VARIANT_FALSE;
+  Fire(sink, DISPID_BEFORENAVIGATE2,
+       {Dispatch(control), VariantRef(&target), VariantRef(&empty[0]), VariantRef(&empty[1]),
+        VariantRef(&empty[2]), VariantRef(&empty[3]), BoolRef(&cancel)});
+  return cancel == VARIANT_TRUE;
 }
 
 struct Opened {
@@ -167,6 +199,48 @@ RECT Bounds(HWND window) {
   return rect;
 }
 
+// Runs `work` as the handler of a message of the application's loop; true
+// once it has run.
+bool HandleInAMessage(std::function<void()> work) {
+  static std::function<void()>* pending = nullptr;
+  struct Procedure {
+    static LRESULT CALLBACK Handle(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+      if (msg == WM_APP && pending) std::exchange(pending, nullptr)->operator()();
+      return DefWindowProcW(window, msg, wParam, lParam);
+    }
+  };
+  static const ATOM registered = [] {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = &Procedure::Handle;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"NewWindowsTestHandler";
+    return RegisterClassW(&windowClass);
+  }();
+  if (!registered) return false;
+  UniqueWindow window(CreateWindowExW(0, L"NewWindowsTestHandler", nullptr, 0, 0, 0, 0, 0,
+                                      HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr));
+  if (!window) return false;
+  pending = &work;
+  PostMessageW(window.get(), WM_APP, 0, 0);
+  const bool ran = PumpUntil([] { return pending == nullptr; });
+  pending = nullptr;
+  return ran;
+}
+
+// A modal loop of someone else's for `ms` milliseconds: every message, as
+// a dialog's loop handles them, never through the application's loop.
+void RunModalLoop(DWORD ms) {
+  const DWORD start = GetTickCount();
+  MSG msg;
+  while (GetTickCount() - start < ms) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+
 class NewWindows : public testing::Test {
  protected:
   void SetUp() override {
@@ -195,6 +269,11 @@ TEST_F(NewWindows, APageOpensInACaptionedWindowOwnedByTheMainWindow) {
   ASSERT_TRUE(IsWindow(popup));
   EXPECT_NE(popup, form_->Handle());
   EXPECT_EQ(GetWindow(popup, GW_OWNER), form_->Handle());
+  // Hidden, as the engine expects the window it is handed, until it asks.
+  EXPECT_FALSE(IsWindowVisible(popup));
+  ComPtr<IDispatch> sink = EventSink(opened.browser.get());
+  ASSERT_TRUE(sink);
+  ASSERT_EQ(Fire(sink.get(), DISPID_ONVISIBLE, {Bool(true)}), S_OK);
   EXPECT_TRUE(IsWindowVisible(popup));
   const LONG style = GetWindowLongW(popup, GWL_STYLE);
   EXPECT_EQ(style & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
@@ -216,17 +295,21 @@ TEST_F(NewWindows, APageOpensInACaptionedWindowOwnedByTheMainWindow) {
   EXPECT_EQ(control.bottom, client.bottom);
 }
 
-TEST_F(NewWindows, OtherAddressesAreLeftToTheSystem) {
-  for (const wchar_t* url : {L"mailto:radio@murava.example", L"ftp://murava.example/a",
-                             L"file:///C:/windows/win.ini", L""}) {
+// (mailto:, which asks the system, is proven end to end with a mail handler
+// of the test's own.)
+TEST_F(NewWindows, OtherAddressesOpenNothingAndAreKeptFromTheEngine) {
+  for (const wchar_t* url : {L"ftp://murava.example/a", L"file:///C:/windows/win.ini",
+                             L"javascript:alert(1)", L"ms-settings:privacy"}) {
     Opened opened = OpenNewWindow(sink_.get(), url);
     EXPECT_EQ(opened.result, S_OK);
     EXPECT_FALSE(opened.browser) << "opened in the client: " << url;
-    EXPECT_EQ(opened.cancel, VARIANT_FALSE) << url;
+    EXPECT_EQ(opened.cancel, VARIANT_TRUE) << "left to the engine: " << url;
     EXPECT_EQ(Popups(*form_), 0) << url;
   }
-  EXPECT_TRUE(IsPageAddress(L"HTTP://murava.example/"));
-  EXPECT_TRUE(IsPageAddress(L"about:blank"));
+  // window.open() with no address: a blank page, the opener's to write.
+  Opened blank = OpenNewWindow(sink_.get(), L"");
+  EXPECT_TRUE(blank.browser);
+  EXPECT_EQ(blank.cancel, VARIANT_FALSE);
 }
 
 TEST_F(NewWindows, TheWindowFollowsItsPagesTitlePlaceAndSize) {
@@ -242,24 +325,19 @@ TEST_F(NewWindows, TheWindowFollowsItsPagesTitlePlaceAndSize) {
   ASSERT_EQ(Fire(sink.get(), DISPID_TITLECHANGE, {Text(text.get())}), S_OK);
   EXPECT_EQ(WindowText(popup), title);
 
-  // The page's area asked for as 400 x 300: the window is that plus its frame.
-  long cx = 400, cy = 300;
-  ASSERT_EQ(Fire(sink.get(), DISPID_CLIENTTOHOSTWINDOW, {NumberRef(&cx), NumberRef(&cy)}), S_OK);
-  RECT frame{0, 0, 400, 300};
-  AdjustWindowRectEx(&frame, GetWindowLongW(popup, GWL_STYLE), FALSE,
-                     GetWindowLongW(popup, GWL_EXSTYLE));
-  EXPECT_EQ(cx, frame.right - frame.left);
-  EXPECT_EQ(cy, frame.bottom - frame.top);
-
+  // window.open's left, top, width and height: the width and height are the
+  // page's area, the control's, which the window's frame comes around.
   Fire(sink.get(), DISPID_WINDOWSETLEFT, {Number(100)});
   Fire(sink.get(), DISPID_WINDOWSETTOP, {Number(80)});
-  Fire(sink.get(), DISPID_WINDOWSETWIDTH, {Number(cx)});
-  Fire(sink.get(), DISPID_WINDOWSETHEIGHT, {Number(cy)});
+  Fire(sink.get(), DISPID_WINDOWSETWIDTH, {Number(400)});
+  Fire(sink.get(), DISPID_WINDOWSETHEIGHT, {Number(300)});
   RECT placed = Bounds(popup);
   EXPECT_EQ(placed.left, 100);
   EXPECT_EQ(placed.top, 80);
-  EXPECT_EQ(placed.right - placed.left, cx);
-  EXPECT_EQ(placed.bottom - placed.top, cy);
+  RECT area;
+  GetClientRect(ControlWindow(opened.browser.get()), &area);
+  EXPECT_EQ(area.right, 400);
+  EXPECT_EQ(area.bottom, 300);
 
   // Nowhere off the screen, and no larger than it.
   RECT work{};
@@ -279,12 +357,13 @@ TEST_F(NewWindows, ThePagesWindowCloseClosesItWithoutAsking) {
   HWND popup = PopupOf(opened.browser.get());
   ComPtr<IDispatch> sink = EventSink(opened.browser.get());
   ASSERT_EQ(Popups(*form_), 1);
-  VARIANT childWindow = Number(0);
-  childWindow.vt = VT_BOOL;
-  childWindow.boolVal = VARIANT_FALSE;
+  Fire(sink.get(), DISPID_ONVISIBLE, {Bool(true)});
   VARIANT_BOOL cancel = VARIANT_FALSE;
-  ASSERT_EQ(Fire(sink.get(), DISPID_WINDOWCLOSING, {childWindow, BoolRef(&cancel)}), S_OK);
-  EXPECT_EQ(cancel, VARIANT_TRUE) << "the engine would ask the user";
+  ASSERT_EQ(Fire(sink.get(), DISPID_WINDOWCLOSING, {Bool(true), BoolRef(&cancel)}), S_OK);
+  EXPECT_EQ(cancel, VARIANT_TRUE) << "the engine would close the page itself";
+  // Off the screen at once; freed once the loop has the next turn.
+  EXPECT_FALSE(IsWindowVisible(popup));
+  EXPECT_TRUE(IsWindow(popup));
   opened.browser.reset();
   sink.reset();
   ASSERT_TRUE(PumpUntil([&] { return !IsWindow(popup); }));
@@ -297,6 +376,77 @@ TEST_F(NewWindows, ThePagesWindowCloseClosesItWithoutAsking) {
   PostMessageW(popup, WM_CLOSE, 0, 0);
   ASSERT_TRUE(PumpUntil([&] { return !IsWindow(popup); }));
   EXPECT_EQ(Popups(*form_), 0);
+}
+
+TEST_F(NewWindows, EveryWindowKeepsOtherAddressesFromTheEngine) {
+  ComPtr<IDispatch> mainControl;
+  form_->CppWebBrowser->ControlInterface()->QueryInterface(IID_PPV_ARGS(mainControl.put()));
+  Opened opened = OpenNewWindow(sink_.get(), L"http://murava.example/share");
+  ASSERT_TRUE(opened.browser);
+  ComPtr<IDispatch> popupSink = EventSink(opened.browser.get());
+  struct Case {
+    const wchar_t* url;
+    bool cancelled;
+  };
+  const Case cases[] = {
+      {L"http://murava.example/next", false},
+      {L"HTTPS://murava.example/pay", false},
+      {L"about:blank", false},
+      {L"javascript:void(0)", false},
+      {L"res://ieframe.dll/navcancl.htm", false},
+      {L"file:///C:/windows/win.ini", true},
+      {L"ms-settings:privacy", true},
+      {L"search-ms:query=radio", true},
+      {L"unknown-scheme:x", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Navigate(sink_.get(), mainControl.get(), c.url), c.cancelled) << "main: " << c.url;
+    EXPECT_EQ(Navigate(popupSink.get(), opened.browser.get(), c.url), c.cancelled)
+        << "new window: " << c.url;
+  }
+  // A frame's navigation (its pDisp is not the control) is the page's own.
+  ComPtr<IDispatch> frame = EventSink(opened.browser.get());
+  EXPECT_FALSE(Navigate(sink_.get(), frame.get(), L"file:///C:/windows/win.ini"));
+}
+
+// Where the engine tells no address before the window is made (NewWindow2),
+// the new window's first navigation tells it: a window opened for an address
+// that opens nothing has nothing to show, and goes.
+TEST_F(NewWindows, AWindowWhoseFirstAddressOpensNothingGoes) {
+  Opened opened = OpenNewWindow(sink_.get(), L"about:blank");
+  ASSERT_TRUE(opened.browser);
+  HWND popup = PopupOf(opened.browser.get());
+  ComPtr<IDispatch> sink = EventSink(opened.browser.get());
+  EXPECT_TRUE(Navigate(sink.get(), opened.browser.get(), L"file:///C:/windows/win.ini"));
+  EXPECT_FALSE(IsWindowVisible(popup));
+  sink.reset();
+  opened.browser.reset();
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(popup); }));
+  EXPECT_EQ(Popups(*form_), 0);
+}
+
+TEST_F(NewWindows, AClosedWindowIsFreedOnlyOnceTheNestedLoopsHaveEnded) {
+  Opened opened = OpenNewWindow(sink_.get(), L"http://murava.example/pay");
+  ASSERT_TRUE(opened.browser);
+  HWND popup = PopupOf(opened.browser.get());
+  ComPtr<IDispatch> sink = EventSink(opened.browser.get());
+  bool aliveInside = false;
+  // As with an alert open in the window: its page's window.close() comes
+  // from a message that the engine's modal loop handles, and that loop goes
+  // on handling every message, the posted ones too, while the application's
+  // loop waits further out.
+  ASSERT_TRUE(HandleInAMessage([&] {
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    Fire(sink.get(), DISPID_WINDOWCLOSING, {Bool(true), BoolRef(&cancel)});
+    EXPECT_EQ(cancel, VARIANT_TRUE);
+    EXPECT_FALSE(IsWindowVisible(popup)) << "still on the screen";
+    RunModalLoop(300);
+    aliveInside = IsWindow(popup);
+  }));
+  EXPECT_TRUE(aliveInside) << "freed inside a loop nested in a handler";
+  sink.reset();
+  opened.browser.reset();
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(popup); }));
 }
 
 TEST_F(NewWindows, APopupsOwnPopupsAreTheClientsToo) {
@@ -313,6 +463,7 @@ TEST_F(NewWindows, ClosingTheMainWindowClosesThemAll) {
   for (const wchar_t* url : {L"http://murava.example/a", L"http://murava.example/b"}) {
     Opened opened = OpenNewWindow(sink_.get(), url);
     ASSERT_TRUE(opened.browser);
+    Fire(EventSink(opened.browser.get()).get(), DISPID_ONVISIBLE, {Bool(true)});
     popups.push_back(PopupOf(opened.browser.get()));
   }
   sink_.reset();
@@ -343,12 +494,57 @@ TEST(MainFormsNewWindows, MinimizeWithTheApplicationAndComeBackWithIt) {
   Opened opened = OpenNewWindow(EventSink(main->CppWebBrowser->ControlInterface()).get(),
                                 L"http://murava.example/a");
   HWND popup = PopupOf(opened.browser.get());
+  Fire(EventSink(opened.browser.get()).get(), DISPID_ONVISIBLE, {Bool(true)});
   ASSERT_TRUE(IsWindowVisible(popup));
   Application->Minimize();
   EXPECT_FALSE(IsWindowVisible(main->Handle()));
   EXPECT_FALSE(IsWindowVisible(popup));
   Application->Restore();
   EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(main->Handle()) && IsWindowVisible(popup); }));
+
+  // The main page's window.close(): the client closes as its close button
+  // closes it, the engine asking nothing; its new windows leave the screen
+  // at once.
+  VARIANT_BOOL cancel = VARIANT_FALSE;
+  ASSERT_EQ(Fire(EventSink(main->CppWebBrowser->ControlInterface()).get(), DISPID_WINDOWCLOSING,
+                 {Bool(false), BoolRef(&cancel)}),
+            S_OK);
+  EXPECT_EQ(cancel, VARIANT_TRUE) << "the engine would ask the user";
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_FALSE(IsWindowVisible(popup));
+}
+
+TEST(Addresses, WebPagesOpenMailGoesToTheSystemTheRestOpensNothing) {
+  using enum TAddressAction;
+  struct Case {
+    const wchar_t* url;
+    TAddressAction navigation, newWindow;
+  };
+  const Case cases[] = {
+      {L"http://murava.example/client.aspx", Engine, Engine},
+      {L"HTTPS://murava.example/pay", Engine, Engine},
+      {L"about:blank", Engine, Engine},
+      {L"", Engine, Engine},
+      {nullptr, Engine, Engine},
+      {L"javascript:void(0)", Engine, Nothing},
+      {L"JavaScript:close()", Engine, Nothing},
+      {L"res://ieframe.dll/dnserror.htm", Engine, Nothing},
+      {L"mailto:radio@murava.example", Mail, Mail},
+      {L"MailTo:radio@murava.example", Mail, Mail},
+      {L"file:///C:/windows/win.ini", Nothing, Nothing},
+      {L"ms-settings:privacy", Nothing, Nothing},
+      {L"search-ms:query=radio", Nothing, Nothing},
+      {L"view-source:http://murava.example/", Nothing, Nothing},
+      {L"C:\\windows\\win.ini", Nothing, Nothing},
+      {L"\\\\server\\share", Nothing, Nothing},
+      {L"murava.example", Nothing, Nothing},
+      {L"1http://x", Nothing, Nothing},
+  };
+  for (const Case& c : cases) {
+    const std::wstring shown = c.url ? c.url : L"(null)";
+    EXPECT_EQ(NavigationAction(c.url), c.navigation) << std::string(shown.begin(), shown.end());
+    EXPECT_EQ(NewWindowAction(c.url), c.newWindow) << std::string(shown.begin(), shown.end());
+  }
 }
 
 }  // namespace

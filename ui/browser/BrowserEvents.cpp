@@ -39,17 +39,12 @@ class Arguments {
     return given->vt == (VT_BYREF | VT_DISPATCH) && given->ppdispVal ? given->ppdispVal
                                                                      : &dispatch_;
   }
-  long* NumberOut(UINT n) {
-    VARIANT* given = &params_->rgvarg[count_ - 1 - n];
-    return given->vt == (VT_BYREF | VT_I4) && given->plVal ? given->plVal : &number_;
-  }
 
  private:
   const DISPPARAMS* params_;
   UINT count_;
   VARIANT_BOOL bool_ = VARIANT_FALSE;
   IDispatch* dispatch_ = nullptr;
-  long number_ = 0;
 };
 
 }  // namespace
@@ -99,8 +94,10 @@ void InvokeBrowserEvent(BrowserEvents& events, DISPID id, const DISPPARAMS* para
     case DISPID_WINDOWSETHEIGHT:
       if (Arguments a(params, 1); a) events.WindowSetHeight(a.Number(0));
       break;
-    case DISPID_CLIENTTOHOSTWINDOW:
-      if (Arguments a(params, 2); a) events.ClientToHostWindow(a.NumberOut(0), a.NumberOut(1));
+    case DISPID_ONVISIBLE:
+      if (Arguments a(params, 1); a) {
+        events.VisibleChange(a.Number(0) ? VARIANT_TRUE : VARIANT_FALSE);
+      }
       break;
   }
 }

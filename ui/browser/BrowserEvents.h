@@ -33,13 +33,16 @@ class BrowserEvents {
   // keeps the engine from asking the user; the host closes the window.
   virtual void WindowClosing(VARIANT_BOOL IsChildWindow, VARIANT_BOOL* Cancel) = 0;
   // The page places its window (window.open's features, moveTo, resizeTo):
-  // the window's outer bounds, in screen coordinates.
+  // the window's place on the screen (Left, Top) and the size of the control
+  // in it (Width, Height: the page's area, which the window's frame comes
+  // around).
   virtual void WindowSetLeft(long Left) = 0;
   virtual void WindowSetTop(long Top) = 0;
   virtual void WindowSetWidth(long Width) = 0;
   virtual void WindowSetHeight(long Height) = 0;
-  // The size the page wants for its area, to be turned into the window's.
-  virtual void ClientToHostWindow(long* CX, long* CY) = 0;
+  // OnVisible: the window is to be shown (a new window, once the engine has
+  // placed it) or hidden.
+  virtual void VisibleChange(VARIANT_BOOL Shown) = 0;
 
  protected:
   ~BrowserEvents() = default;

@@ -126,4 +126,4 @@ void TCppWebBrowser::WindowSetTop(long Top) { Fire(OnWindowSetTop, Top); }
 void TCppWebBrowser::WindowSetWidth(long Width) { Fire(OnWindowSetWidth, Width); }
 void TCppWebBrowser::WindowSetHeight(long Height) { Fire(OnWindowSetHeight, Height); }
 
-void TCppWebBrowser::ClientToHostWindow(long* CX, long* CY) { Fire(OnClientToHostWindow, CX, CY); }
+void TCppWebBrowser::VisibleChange(VARIANT_BOOL Shown) { Fire(OnVisible, Shown); }

@@ -26,7 +26,7 @@ using TWebBrowserTitleChange = TMethod<TObject*, BSTR>;
 using TWebBrowserWindowClosing = TMethod<TObject*, VARIANT_BOOL, VARIANT_BOOL*>;
 // WindowSetLeft, WindowSetTop, WindowSetWidth, WindowSetHeight: the value.
 using TWebBrowserWindowSetBound = TMethod<TObject*, long>;
-using TWebBrowserClientToHostWindow = TMethod<TObject*, long*, long*>;
+using TWebBrowserOnVisible = TMethod<TObject*, VARIANT_BOOL>;
 // A navigation kept for the control that the control refused when it came:
 // what its Navigate returned.
 using TWebBrowserNavigateRefused = TMethod<TObject*, HRESULT>;
@@ -45,6 +45,9 @@ class TCppWebBrowser : public TWinControl, private BrowserEvents {
   // The system's control, made now if it is not there yet.
   IWebBrowser2* ControlInterface();
   bool IsControl(IDispatch* pDisp) const { return host_.IsControl(pDisp); }
+  // From now on no event of the control's reaches this wrapper's listeners:
+  // for a window that is closed, and stays only until it can be freed.
+  void StopListening() { host_.StopListening(); }
 
   TWebBrowserBeforeNavigate2 OnBeforeNavigate2;
   TWebBrowserNavigateError OnNavigateError;
@@ -54,7 +57,7 @@ class TCppWebBrowser : public TWinControl, private BrowserEvents {
   TWebBrowserTitleChange OnTitleChange;
   TWebBrowserWindowClosing OnWindowClosing;
   TWebBrowserWindowSetBound OnWindowSetLeft, OnWindowSetTop, OnWindowSetWidth, OnWindowSetHeight;
-  TWebBrowserClientToHostWindow OnClientToHostWindow;
+  TWebBrowserOnVisible OnVisible;
   TWebBrowserNavigateRefused OnNavigateRefused;
 
  protected:
@@ -81,7 +84,7 @@ class TCppWebBrowser : public TWinControl, private BrowserEvents {
   void WindowSetTop(long Top) override;
   void WindowSetWidth(long Width) override;
   void WindowSetHeight(long Height) override;
-  void ClientToHostWindow(long* CX, long* CY) override;
+  void VisibleChange(VARIANT_BOOL Shown) override;
   template <class Event, class... Args>
   void Fire(const Event& event, Args... args);
   // Makes the system's control and hands it the navigation that waits for
