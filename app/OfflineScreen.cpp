@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/StartPageAttempts.h"
+#include "app/PageAttempts.h"
 #include "ui/text/CodePage.h"
 #include "ui/win/Scoped.h"
 
@@ -23,6 +23,7 @@ constexpr TColor kButtonHotText = RGB(250, 250, 250);
 constexpr TColor kButtonDisabledText = RGB(96, 97, 102);
 
 AnsiString FailureText(long status) {
+  if (status == PageAttempts::kNoAnswer) return "服务器没有响应，暂时无法收听。";
   if (status >= 400 && status <= 999) {
     return AnsiString("服务器返回错误（HTTP ") + std::to_string(status) + "），暂时无法收听。";
   }

@@ -18,6 +18,16 @@ std::wstring StartUrl() { return std::wstring(L"http://") + kServiceHost + L"/cl
 
 namespace {
 
+// Whether a navigation's PostData holds form data: an array of bytes that
+// is not empty (VT_EMPTY when there is none).
+bool CarriesFormData(const VARIANT* postData) {
+  if (!postData || !(postData->vt & VT_ARRAY)) return false;
+  const SAFEARRAY* array = (postData->vt & VT_BYREF)
+                               ? (postData->pparray ? *postData->pparray : nullptr)
+                               : postData->parray;
+  return array && array->cDims > 0 && array->rgsabound[0].cElements > 0;
+}
+
 const TPublished kPublished[] = {
     PublishedField<&TFormMain::PanelTitle>("PanelTitle"),
     PublishedField<&TFormMain::Image1>("Image1"),
@@ -32,6 +42,12 @@ const TPublished kPublished[] = {
 // The name of the shortcut on the desktop.
 const char kShortcutName[] = "MURAVA电台";
 
+// The client's attempt has this long to be answered; then it has failed, as
+// the engine's own wait (up to an hour) would keep the listener waiting.
+constexpr UINT kNoAnswerMs = 30000;
+// The form's own timer, on its window.
+constexpr UINT_PTR kNoAnswerTimer = 1;
+
 }  // namespace
 
 const TFormMain::TNamedStep TFormMain::ConstructionSteps[4] = {
@@ -44,7 +60,7 @@ const TFormMain::TNamedStep TFormMain::ConstructionSteps[4] = {
 TFormMain::TFormMain(TComponent* Owner)
     : TFormMain(Owner, [](TFormMain& form, const TNamedStep& step) { (form.*step.Run)(); }) {}
 
-TFormMain::TFormMain(TComponent* Owner, TStepRunner run) : TForm(Owner) {
+TFormMain::TFormMain(TComponent* Owner, TStepRunner run) : TForm(Owner), FAttempts(StartUrl()) {
   for (const TNamedStep& step : ConstructionSteps) run(*this, step);
 }
 
@@ -69,54 +85,73 @@ void TFormMain::OpenStartPage() {
   CppWebBrowser->OnWindowClosing =
       TWebBrowserWindowClosing(this, &TFormMain::CppWebBrowserWindowClosing);
   ListenForNewWindows(*CppWebBrowser);
-  RequestStartPage();
+  RequestPage();
 }
 
-void TFormMain::RequestStartPage() {
+void TFormMain::RequestPage() {
   VARIANT omitted = EmptyParam();
   FAttempts.Request();
+  // Every attempt ends: without an answer in time it has failed. Killed
+  // once the attempt is decided, so that a page that came leaves no timer.
+  SetTimer(Handle(), kNoAnswerTimer, kNoAnswerMs, nullptr);
   HRESULT result =
-      CppWebBrowser->Navigate(StartUrl().c_str(), &omitted, &omitted, &omitted, &omitted);
+      CppWebBrowser->Navigate(FAttempts.NextUrl().c_str(), &omitted, &omitted, &omitted, &omitted);
   if (FAILED(result)) CppWebBrowserNavigateRefused(CppWebBrowser, result);
 }
 
-// Retry now, the screen's countdown run out, or the window back on the
-// screen: one attempt at a time, and only while the page is missing.
-void TFormMain::RetryStartPage(TObject*) {
-  if (FAttempts.State() != StartPageAttempts::TState::Failed || FAttempts.Busy()) return;
-  RequestStartPage();
+void TFormMain::RetryPage(TObject*) {
+  if (FAttempts.State() != PageAttempts::TState::Failed || FAttempts.Busy()) return;
+  RequestPage();
 }
 
-void TFormMain::Apply(const StartPageAttempts::TReaction& reaction) {
+void TFormMain::Apply(const PageAttempts::TReaction& reaction) {
   if (reaction.Began && FOfflineScreen) FOfflineScreen->ShowAttempting();
+  if (reaction.Failed || reaction.Loaded) KillTimer(Handle(), kNoAnswerTimer);
+  // Given up: whatever the control still waits for is of no use.
+  if (reaction.Stop) CppWebBrowser->Stop();
   if (reaction.Failed) {
-    if (!FOfflineScreen) {
-      FOfflineScreen = new TOfflineScreen(this, Image2->Picture(), Font);
-      FOfflineScreen->OnRetry = TNotifyEvent(this, &TFormMain::RetryStartPage);
-      // Over the body: everything under the title bar.
-      FOfflineScreen->SetBounds(0, PanelTitle->Height(), ClientWidth(),
-                                ClientHeight() - PanelTitle->Height());
-      FOfflineScreen->SetParent(this);
-    }
-    FOfflineScreen->ShowFailure(FAttempts.Status(), RetryDelaySeconds(++FFailures));
+    ShowOfflineScreen();
+    // A system that cannot tell of the network's return leaves it to the
+    // attempts' own schedule.
+    if (!FNetworkWatch.Watching()) FNetworkWatch.Start(Handle(), NetworkChanged);
   }
   if (reaction.Loaded) {
     FFailures = 0;
+    FNetworkWatch.Stop();
     // Hidden, not freed: this may run inside a handler of its own button.
     if (FOfflineScreen) FOfflineScreen->Hide();
   }
 }
 
+void TFormMain::ShowOfflineScreen() {
+  if (!FOfflineScreen) {
+    FOfflineScreen = new TOfflineScreen(this, Image2->Picture(), Font);
+    FOfflineScreen->OnRetry = TNotifyEvent(this, &TFormMain::RetryPage);
+    // Over the body: everything under the title bar.
+    FOfflineScreen->SetBounds(0, PanelTitle->Height(), ClientWidth(),
+                              ClientHeight() - PanelTitle->Height());
+    FOfflineScreen->SetParent(this);
+  }
+  FOfflineScreen->ShowFailure(FAttempts.Status(), RetryDelaySeconds(++FFailures));
+  // Keys typed into the covered page would go where nothing can be seen:
+  // the focus goes to the screen's button instead.
+  HWND focus = GetFocus();
+  if (focus && CppWebBrowser->HandleAllocated() &&
+      (focus == CppWebBrowser->Handle() || IsChild(CppWebBrowser->Handle(), focus))) {
+    SetFocus(FOfflineScreen->ButtonRetry->Handle());
+  }
+}
+
 void TFormMain::CppWebBrowserBeforeNavigate2(TObject*, IDispatch* pDisp, VARIANT* URL, VARIANT*,
-                                             VARIANT*, VARIANT*, VARIANT*, VARIANT_BOOL* Cancel) {
+                                             VARIANT*, VARIANT* PostData, VARIANT*,
+                                             VARIANT_BOOL* Cancel) {
   const bool topLevel = CppWebBrowser->IsControl(pDisp);
   const wchar_t* url = URL && URL->vt == VT_BSTR ? URL->bstrVal : nullptr;
   if (topLevel && KeepFromEngine(NavigationAction(url), url)) {
     *Cancel = VARIANT_TRUE;
     return;
   }
-  const bool startPage = url && StartUrl() == url;
-  Apply(FAttempts.BeforeNavigate(topLevel, startPage));
+  Apply(FAttempts.BeforeNavigate(topLevel, url, CarriesFormData(PostData)));
 }
 
 // The page's window.close(): the client closes as its close button closes
@@ -129,7 +164,7 @@ void TFormMain::CppWebBrowserWindowClosing(TObject*, VARIANT_BOOL, VARIANT_BOOL*
 
 void TFormMain::CppWebBrowserNavigateError(TObject*, IDispatch* pDisp, VARIANT*, VARIANT*,
                                            VARIANT* StatusCode, VARIANT_BOOL* Cancel) {
-  StartPageAttempts::TReaction reaction =
+  PageAttempts::TReaction reaction =
       FAttempts.NavigateError(CppWebBrowser->IsControl(pDisp), VariantNumber(StatusCode));
   if (reaction.Cancel) *Cancel = VARIANT_TRUE;
   Apply(reaction);
@@ -182,6 +217,15 @@ void TFormMain::OpenPopup(IDispatch** ppDisp) {
   *ppDisp = popup->Browser();
 }
 
+bool TFormMain::PreTranslateMessage(MSG& msg) {
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_F5 && FOfflineScreen &&
+      FOfflineScreen->Visible()) {
+    RetryPage(this);
+    return true;
+  }
+  return TForm::PreTranslateMessage(msg);
+}
+
 void TFormMain::WndProc(TMessage& message) {
   // The layout is fixed and there is no maximize control: the window refuses
   // the system's maximize, whether it comes as a command (a double-click on
@@ -201,9 +245,30 @@ void TFormMain::WndProc(TMessage& message) {
       if (FOfflineScreen && FOfflineScreen->Visible()) {
         const UINT flags = reinterpret_cast<const WINDOWPOS*>(message.LParam)->flags;
         if (flags & SWP_HIDEWINDOW) FOfflineScreen->StopCountdown();
-        if (flags & SWP_SHOWWINDOW) RetryStartPage(this);
+        if (flags & SWP_SHOWWINDOW) RetryPage(this);
       }
       break;
+    case WM_TIMER:
+      if (message.WParam == kNoAnswerTimer) {
+        KillTimer(Handle(), kNoAnswerTimer);
+        Apply(FAttempts.NoAnswer());
+        message.Result = 0;
+        return;
+      }
+      break;
+    case WM_POWERBROADCAST:
+      // Awake again: the network is usually back within seconds, long
+      // before the countdown would have run out.
+      if (message.WParam == PBT_APMRESUMEAUTOMATIC) RetryPage(this);
+      break;
+    case NetworkChanged:
+      // The next change is watched for as long as the page is missing.
+      if (FAttempts.State() == PageAttempts::TState::Failed) {
+        FNetworkWatch.Start(Handle(), NetworkChanged);
+        RetryPage(this);
+      }
+      message.Result = 0;
+      return;
     case WM_WINDOWPOSCHANGING: {
       HWND window = Handle();
       LONG style = GetWindowLongW(window, GWL_STYLE);

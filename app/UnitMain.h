@@ -3,7 +3,8 @@
 // with a title bar that drags it and two title buttons (minimize, close).
 
 #include "app/OfflineScreen.h"
-#include "app/StartPageAttempts.h"
+#include "app/NetworkWatch.h"
+#include "app/PageAttempts.h"
 #include "nocaption/NoCaptionForm.h"
 #include "ui/controls/CppWebBrowser.h"
 #include "ui/controls/EzRgnBtn.h"
@@ -25,12 +26,13 @@ class TFormMain : public TForm {
 
  private:
   TNoCaptionForm* FNoCaption = nullptr;
-  // Over the body while the start page cannot be had; made at the first
-  // failure and hidden once the page is there.
+  // Over the body while the page cannot be had; made at the first failure
+  // and hidden once the page is there.
   TOfflineScreen* FOfflineScreen = nullptr;
-  StartPageAttempts FAttempts;
-  int FFailures = 0;         // failed attempts in a row
-  bool FRequesting = false;  // inside the client's own navigate call
+  PageAttempts FAttempts;
+  int FFailures = 0;  // failed attempts in a row
+  // While the page is missing: the network's return is a reason to try.
+  NetworkWatch FNetworkWatch;
 
  public:
   explicit TFormMain(TComponent* Owner);
@@ -43,6 +45,10 @@ class TFormMain : public TForm {
   };
   static const TNamedStep ConstructionSteps[4];
 
+  // Posted to the form by its watch on the network while the page is
+  // missing: the system's addresses have changed.
+  static constexpr UINT NetworkChanged = WM_APP + 1;
+
  protected:
   // Hands each construction step to `run`, which runs it (the benchmark's
   // profile times them one by one).
@@ -50,6 +56,8 @@ class TFormMain : public TForm {
   TFormMain(TComponent* Owner, TStepRunner run);
 
   void WndProc(TMessage& message) override;
+  // F5 while the page is missing tries at once, as the screen's button does.
+  bool PreTranslateMessage(MSG& msg) override;
 
  private:
   void ReadDefinition();
@@ -57,10 +65,16 @@ class TFormMain : public TForm {
   void OpenStartPage();
   void CheckDesktopShortcut();
 
-  // The start page's request: the first, and every retry the same.
-  void RequestStartPage();
-  void RetryStartPage(TObject* Sender);
-  void Apply(const StartPageAttempts::TReaction& reaction);
+  // The client's request for its page: the start page first, and then,
+  // while the page is missing, the address that failed.
+  void RequestPage();
+  // Retry now, the screen's countdown run out, the window back on the
+  // screen, the machine awake again, the network back, F5: one attempt at a
+  // time, and only while the page is missing.
+  void RetryPage(TObject* Sender);
+  void Apply(const PageAttempts::TReaction& reaction);
+  // The screen over the body, with the failure and the next attempt's time.
+  void ShowOfflineScreen();
   void CppWebBrowserBeforeNavigate2(TObject* Sender, IDispatch* pDisp, VARIANT* URL, VARIANT* Flags,
                                     VARIANT* TargetFrameName, VARIANT* PostData, VARIANT* Headers,
                                     VARIANT_BOOL* Cancel);

@@ -1,8 +1,9 @@
 """The start page failing: the client covers the body with its own screen
 (the logo, what went wrong, a countdown, a "retry now" button that a screen
 reader reads and presses), asks again after 2, 4, 8, ... seconds, at once on
-"retry now" or when the window comes back from the taskbar, never while an
-attempt still runs, and takes the screen away at the first answer. A test
+"retry now", when the window comes back from the taskbar or when the machine
+wakes up, never while an attempt still runs, gives an attempt up after 30 s
+without an answer, and takes the screen away at the first answer. A test
 proxy on 127.0.0.1 stands in for the network: closed, answering 503, or
 never answering."""
 
@@ -14,6 +15,9 @@ import radio
 from radio import ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSABLE, STATE_SYSTEM_UNAVAILABLE
 
 NETWORK_TEXT = "无法连接到服务器，请检查网络连接。"
+NO_ANSWER_TEXT = "服务器没有响应，暂时无法收听。"
+# How long the client waits for an answer to its request.
+NO_ANSWER_SECONDS = 30
 RETRY = "立即重试"
 # How long past its due time a request may come (Wine's start of a
 # connection, the probe's own time).
@@ -166,6 +170,24 @@ class HangingPageTest(unittest.TestCase):
             radio.probe("restore", run.form["owner"])
             radio.stays(lambda: len(page_requests(proxy)) == 2, 8,
                         "no request after the hanging one")
+
+
+class NeverAnsweringPageTest(unittest.TestCase):
+    def test_an_attempt_without_an_answer_fails_in_time_and_the_next_brings_the_page(self):
+        # The proxy takes the first request and says nothing, as a server
+        # that hangs or a connection half open after sleep does.
+        with radio.RecordingProxy(answers=(radio.RecordingProxy.HANG, 200)) as proxy:
+            run = OfflineRun(self, proxy.url)
+            wait_requests(proxy, 1, 10)
+            asked = page_requests(proxy)[0]
+            run.wait_screen(NO_ANSWER_TEXT, NO_ANSWER_SECONDS + 10)
+            shown = time.monotonic()
+            self.assertGreater(shown - asked, NO_ANSWER_SECONDS - 1)
+            self.assertLess(shown - asked, NO_ANSWER_SECONDS + 2 * SLACK)
+            # The next attempt follows on the schedule, and brings the page.
+            wait_requests(proxy, 2, 2 + SLACK + 5)
+            radio.poll(lambda: not run.screen()["visible"], 10, what="the screen to go")
+            radio.stays(lambda: len(page_requests(proxy)) == 2, 3, "two requests")
 
 
 class EnglishSystemTest(unittest.TestCase):

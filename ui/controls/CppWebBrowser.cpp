@@ -56,6 +56,13 @@ IWebBrowser2* TCppWebBrowser::ControlInterface() {
   return host_.Browser();
 }
 
+void TCppWebBrowser::Stop() {
+  pending_.reset();
+  // A control that cannot stop goes on with its navigation: whatever it
+  // reports of it later is its own.
+  if (IWebBrowser2* browser = host_.Browser()) browser->Stop();
+}
+
 HRESULT TCppWebBrowser::Navigate(const wchar_t* URL, VARIANT* Flags, VARIANT* TargetFrameName,
                                  VARIANT* PostData, VARIANT* Headers) {
   if (host_.Browser()) return host_.Navigate(URL, Flags, TargetFrameName, PostData, Headers);

@@ -44,6 +44,9 @@ class TCppWebBrowser : public TWinControl, private BrowserEvents {
                    VARIANT* Headers);
   // The system's control, made now if it is not there yet.
   IWebBrowser2* ControlInterface();
+  // Stops the navigation under way (IWebBrowser2::Stop), or drops the one
+  // kept for a control not made yet.
+  void Stop();
   bool IsControl(IDispatch* pDisp) const { return host_.IsControl(pDisp); }
   // From now on no event of the control's reaches this wrapper's listeners:
   // for a window that is closed, and stays only until it can be freed.
