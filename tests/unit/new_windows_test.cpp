@@ -162,7 +162,7 @@ Opened OpenNewWindow(IDispatch* sink, const wchar_t* url) {
   opened.result = Fire(sink, DISPID_NEWWINDOW3,
                        {DispatchRef(&browser), BoolRef(&opened.cancel), Number(kUserInitiated),
                         Text(context.get()), Text(address.get())});
-  opened.browser = ComPtr<IDispatch>(browser);
+  opened.browser.Attach(browser);
   return opened;
 }
 

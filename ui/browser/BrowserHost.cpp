@@ -29,6 +29,7 @@ class BrowserHost::Site final : public IOleClientSite,
     events_ = nullptr;
   }
   void StopEvents() { events_ = nullptr; }
+  void SetExternal(IDispatch* external) { external_ = ComPtr<IDispatch>(external); }
 
   // IUnknown
   STDMETHODIMP QueryInterface(REFIID iid, void** out) override {
@@ -163,8 +164,11 @@ class BrowserHost::Site final : public IOleClientSite,
     return E_NOTIMPL;
   }
   STDMETHODIMP GetExternal(IDispatch** external) override {
-    if (external) *external = nullptr;
-    return S_FALSE;
+    if (!external) return E_POINTER;
+    *external = external_.get();
+    if (!*external) return S_FALSE;  // the page's window.external is null
+    (*external)->AddRef();
+    return S_OK;
   }
   STDMETHODIMP TranslateUrl(DWORD, LPWSTR, LPWSTR* translated) override {
     if (translated) *translated = nullptr;
@@ -211,6 +215,7 @@ class BrowserHost::Site final : public IOleClientSite,
   ULONG refs_ = 1;
   HWND host_;
   BrowserEvents* events_;
+  ComPtr<IDispatch> external_;
 };
 
 VARIANT EmptyParam() {
@@ -228,7 +233,8 @@ BrowserHost::~BrowserHost() { Destroy(); }
 HRESULT BrowserHost::Create(HWND host, BrowserEvents* events) {
   if (object_) return E_UNEXPECTED;
   if (!IsWindow(host)) return E_INVALIDARG;
-  site_ = ComPtr<Site>(new Site(host, events));
+  site_.Attach(new Site(host, events));
+  site_->SetExternal(external_.get());
   HRESULT result = Activate(host, events != nullptr);
   if (FAILED(result)) Destroy();
   return result;
@@ -278,12 +284,21 @@ void BrowserHost::Destroy() {
     object_->Close(OLECLOSE_NOSAVE);
     object_->SetClientSite(nullptr);
   }
-  if (site_) site_->Detach();
+  if (site_) {
+    site_->Detach();
+    // What the page was given is let go with the page.
+    site_->SetExternal(nullptr);
+  }
   active_.reset();
   browser_.reset();
   inPlace_.reset();
   object_.reset();
   site_.reset();
+}
+
+void BrowserHost::SetExternal(IDispatch* external) {
+  external_ = ComPtr<IDispatch>(external);
+  if (site_) site_->SetExternal(external);
 }
 
 void BrowserHost::StopListening() {

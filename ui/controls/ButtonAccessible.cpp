@@ -37,7 +37,9 @@ ComPtr<ButtonAccessible> ButtonAccessible::Create(TButtonControl& button) {
   // Without it the object has no parent to offer; the button itself is whole.
   CreateStandardAccessible(window, OBJID_CLIENT, __uuidof(IAccessible),
                            reinterpret_cast<void**>(standard.put()));
-  return ComPtr<ButtonAccessible>(new ButtonAccessible(button, window, std::move(standard)));
+  ComPtr<ButtonAccessible> object;
+  object.Attach(new ButtonAccessible(button, window, std::move(standard)));
+  return object;
 }
 
 ButtonAccessible::ButtonAccessible(TButtonControl& button, HWND window,

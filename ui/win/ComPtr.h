@@ -1,7 +1,9 @@
 #pragma once
 // An owning COM interface pointer: holds one reference and releases it when
-// reset, reassigned or destroyed. Move-only, so every reference has exactly
-// one owner.
+// reset, reassigned or destroyed. Made from a pointer it adds a reference of
+// its own, as the COM smart pointers readers know do; taking over a
+// reference the caller already owns is the named operation Attach. Move-only,
+// so every reference has exactly one owner.
 
 #include <unknwn.h>
 
@@ -11,8 +13,10 @@ template <class T>
 class ComPtr {
  public:
   ComPtr() = default;
-  // Takes over a reference the caller already owns (no AddRef).
-  explicit ComPtr(T* owned) : p_(owned) {}
+  // A reference of its own to `p` (AddRef).
+  explicit ComPtr(T* p) : p_(p) {
+    if (p_) p_->AddRef();
+  }
   ComPtr(ComPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
   ComPtr& operator=(ComPtr&& other) noexcept {
     if (this != &other) {
@@ -38,6 +42,13 @@ class ComPtr {
 
   void reset() {
     if (T* p = std::exchange(p_, nullptr)) p->Release();
+  }
+
+  // Takes over a reference the caller owns (no AddRef): a new object's
+  // first, or one an API handed out.
+  void Attach(T* owned) {
+    reset();
+    p_ = owned;
   }
 
   // Another interface of the same object; empty when it has none.
