@@ -5,8 +5,10 @@
 #include "app/CreateShortcut.h"
 #include "app/Addresses.h"
 #include "app/PopupForm.h"
+#include "app/Urls.h"
 #include "app/PlusFile.h"
 #include "ui/components/Application.h"
+#include "ui/text/CodePage.h"
 #include "ui/win/FileUtils.h"
 #include "ui/forms/FormReader.h"
 
@@ -85,7 +87,57 @@ void TFormMain::OpenStartPage() {
   CppWebBrowser->OnWindowClosing =
       TWebBrowserWindowClosing(this, &TFormMain::CppWebBrowserWindowClosing);
   ListenForNewWindows(*CppWebBrowser);
+  OfferContract();
   RequestPage();
+}
+
+// window.external, for the service's page alone: an object of the client's
+// own, with no system object behind it until the page uses it.
+void TFormMain::OfferContract() {
+  FContract = PageContract::Make(*this);
+  CppWebBrowser->SetExternal(FContract.get());
+  CppWebBrowser->OnNavigateComplete2 =
+      TWebBrowserNavigateComplete2(this, &TFormMain::CppWebBrowserNavigateComplete2);
+  Application->HookMainWindow(TWindowHook(this, &TFormMain::ApplicationMessage));
+}
+
+// A new document at the top: what the last one said of itself, and its
+// handlers, go with it; the new one's scripts may run from now on.
+void TFormMain::CppWebBrowserNavigateComplete2(TObject*, IDispatch* pDisp, VARIANT*) {
+  if (!CppWebBrowser->IsControl(pDisp)) return;
+  FMediaSession.Clear();
+  NowPlaying(std::wstring());
+}
+
+bool TFormMain::ContractOffered() {
+  // The document at the top is the service's: its address's host.
+  IWebBrowser2* browser = CppWebBrowser->ControlInterface();
+  BSTR raw = nullptr;
+  if (!browser || FAILED(browser->get_LocationURL(&raw))) return false;
+  UniqueBstr location(raw);
+  return UrlHost(location.get()) == kServiceHost;
+}
+
+void TFormMain::NowPlaying(const std::wstring& text) {
+  Application->SetTitleDetail(WideToAnsi(text));
+  SetCaption(Application->ShownTitle());
+}
+
+void TFormMain::PlaybackStateChanged(TPlaybackState state) {
+  FMediaSession.SetWindows(Handle(), Application->Handle());
+  FMediaSession.SetState(state);
+}
+
+void TFormMain::ActionHandlerChanged(TMediaAction action, IDispatch* handler) {
+  FMediaSession.SetWindows(Handle(), Application->Handle());
+  FMediaSession.SetHandler(action, handler);
+}
+
+void TFormMain::ApplicationMessage(TMessage& message, bool& handled) {
+  if (FMediaSession.HandleTaskbarMessage(message.Msg, message.WParam)) {
+    message.Result = 0;
+    handled = true;
+  }
 }
 
 void TFormMain::RequestPage() {
@@ -227,6 +279,13 @@ bool TFormMain::PreTranslateMessage(MSG& msg) {
 }
 
 void TFormMain::WndProc(TMessage& message) {
+  // The media keys that no window in front has taken, from the shell. Only
+  // a registered message can be that: the others never register it.
+  if (message.Msg >= 0xC000 && message.Msg == TMediaSession::ShellHookMessage()) {
+    FMediaSession.HandleShellMessage(message.WParam, message.LParam);
+    message.Result = 0;
+    return;
+  }
   // The layout is fixed and there is no maximize control: the window refuses
   // the system's maximize, whether it comes as a command (a double-click on
   // the caption strip, a menu, another program's WM_SYSCOMMAND) or as a show
@@ -253,6 +312,16 @@ void TFormMain::WndProc(TMessage& message) {
         KillTimer(Handle(), kNoAnswerTimer);
         Apply(FAttempts.NoAnswer());
         message.Result = 0;
+        return;
+      }
+      break;
+    case WM_APPCOMMAND:
+      // A media key while the client is in front, or brought up from its
+      // windows inside; one the page has no handler for goes on to the
+      // system, and to whichever player wants it.
+      if (const auto action = TMediaSession::ActionOfCommand(GET_APPCOMMAND_LPARAM(message.LParam));
+          action && FMediaSession.Request(*action)) {
+        message.Result = TRUE;
         return;
       }
       break;
@@ -292,6 +361,10 @@ void TFormMain::WndProc(TMessage& message) {
 }
 
 void TFormMain::FormDestroy(TObject*) {
+  Application->UnhookMainWindow(TWindowHook(this, &TFormMain::ApplicationMessage));
+  // The engine may hold window.external a little longer: it has no methods
+  // from here on.
+  if (FContract) FContract->Detach();
   delete FNoCaption;
   FNoCaption = nullptr;
 }

@@ -3,8 +3,10 @@
 // with a title bar that drags it and two title buttons (minimize, close).
 
 #include "app/OfflineScreen.h"
+#include "app/MediaSession.h"
 #include "app/NetworkWatch.h"
 #include "app/PageAttempts.h"
+#include "app/PageContract.h"
 #include "nocaption/NoCaptionForm.h"
 #include "ui/controls/CppWebBrowser.h"
 #include "ui/controls/EzRgnBtn.h"
@@ -13,7 +15,7 @@
 #include "ui/controls/Label.h"
 #include "ui/controls/Panel.h"
 
-class TFormMain : public TForm {
+class TFormMain : public TForm, private TPageContractListener {
  public:  // bound by name from the form definition (UnitMain.form)
   TPanel* PanelTitle;
   TImage* Image1;
@@ -33,6 +35,10 @@ class TFormMain : public TForm {
   int FFailures = 0;  // failed attempts in a row
   // While the page is missing: the network's return is a reason to try.
   NetworkWatch FNetworkWatch;
+  // What the service's page tells the client (window.external), and its
+  // media session: what plays, and who handles the media keys.
+  ComPtr<PageContract> FContract;
+  TMediaSession FMediaSession;
 
  public:
   explicit TFormMain(TComponent* Owner);
@@ -90,6 +96,16 @@ class TFormMain : public TForm {
                                unsigned long dwFlags, BSTR bstrUrlContext, BSTR bstrUrl);
   void OpenPopup(IDispatch** ppDisp);
   void ListenForNewWindows(TCppWebBrowser& browser);
+
+  // The page's contract and media session.
+  void OfferContract();
+  void CppWebBrowserNavigateComplete2(TObject* Sender, IDispatch* pDisp, VARIANT* URL);
+  bool ContractOffered() override;
+  void NowPlaying(const std::wstring& text) override;
+  void PlaybackStateChanged(TPlaybackState state) override;
+  void ActionHandlerChanged(TMediaAction action, IDispatch* handler) override;
+  // The application window's messages: the taskbar's buttons.
+  void ApplicationMessage(TMessage& message, bool& handled);
 };
 
 extern TFormMain* FormMain;

@@ -62,6 +62,9 @@ void InvokeBrowserEvent(BrowserEvents& events, DISPID id, const DISPPARAMS* para
         events.NavigateError(a.Dispatch(0), a.Variant(1), a.Variant(2), a.Variant(3), a.BoolOut(4));
       }
       break;
+    case DISPID_NAVIGATECOMPLETE2:
+      if (Arguments a(params, 2); a) events.NavigateComplete2(a.Dispatch(0), a.Variant(1));
+      break;
     case DISPID_DOCUMENTCOMPLETE:
       if (Arguments a(params, 2); a) events.DocumentComplete(a.Dispatch(0), a.Variant(1));
       break;

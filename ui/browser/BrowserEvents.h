@@ -18,6 +18,9 @@ class BrowserEvents {
   // Setting *Cancel keeps the engine from showing its own error page.
   virtual void NavigateError(IDispatch* pDisp, VARIANT* URL, VARIANT* Frame, VARIANT* StatusCode,
                              VARIANT_BOOL* Cancel) = 0;
+  // A navigation has reached its new document, which now loads (its
+  // scripts may run before DocumentComplete).
+  virtual void NavigateComplete2(IDispatch* pDisp, VARIANT* URL) = 0;
   // A document has finished loading.
   virtual void DocumentComplete(IDispatch* pDisp, VARIANT* URL) = 0;
   // The page asks for a new window. Returning a browser control in *ppDisp

@@ -33,6 +33,9 @@ class BrowserHost {
   // The events' listener hears nothing more; the control stays as it is
   // until the host goes.
   void StopListening();
+  // What the site gives the page as window.external (null: none), now and
+  // to a control made later.
+  void SetExternal(IDispatch* external);
   // IWebBrowser2::Navigate; a null argument is passed as an omitted one.
   HRESULT Navigate(const wchar_t* url, VARIANT* flags, VARIANT* targetFrameName, VARIANT* postData,
                    VARIANT* headers);
@@ -56,4 +59,5 @@ class BrowserHost {
   ComPtr<IWebBrowser2> browser_;
   ComPtr<IConnectionPoint> events_;
   DWORD cookie_ = 0;
+  ComPtr<IDispatch> external_;
 };

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
+#include <string>
 
 #include "ui/text/CodePage.h"
 #include "ui/components/Form.h"
@@ -25,6 +27,17 @@ TOOLINFOW HintTool(HWND window) {
   tool.hwnd = GetParent(window) ? GetParent(window) : window;
   tool.uId = reinterpret_cast<UINT_PTR>(window);
   return tool;
+}
+
+// Between a detail of the moment and the title, in the taskbar's text.
+const char kTitleSeparator[] = " · ";
+
+// Whether `text`, a window's, shows `title`: the title alone, or after a
+// detail of the moment.
+bool ShowsTitle(const std::wstring& text, const std::wstring& title) {
+  const std::wstring ending = AnsiToWide(kTitleSeparator) + title;
+  return text == title || (text.size() > ending.size() &&
+                           text.compare(text.size() - ending.size(), ending.size(), ending) == 0);
 }
 
 // RegisterWindowMessage's numbers start here.
@@ -52,6 +65,8 @@ void TApplication::Shutdown() {
   DestroyComponents();
   mainForm_ = nullptr;
   pendingHints_.clear();
+  hooks_.clear();
+  titleDetail_ = AnsiString();
   hintWindow_.reset();
   handle_.reset();
   ole_.reset();
@@ -67,8 +82,23 @@ void TApplication::Initialize() {
 
 void TApplication::SetTitle(const AnsiString& title) {
   title_ = title;
-  if (handle_) SetWindowTextW(handle_.get(), AnsiToWide(title_).c_str());
+  if (handle_) SetWindowTextW(handle_.get(), AnsiToWide(ShownTitle()).c_str());
 }
+
+void TApplication::SetTitleDetail(const AnsiString& detail) {
+  titleDetail_ = detail;
+  if (handle_) SetWindowTextW(handle_.get(), AnsiToWide(ShownTitle()).c_str());
+}
+
+AnsiString TApplication::ShownTitle() const {
+  return titleDetail_.IsEmpty() ? title_ : titleDetail_ + kTitleSeparator + title_;
+}
+
+void TApplication::HookMainWindow(const TWindowHook& hook) {
+  if (std::find(hooks_.begin(), hooks_.end(), hook) == hooks_.end()) hooks_.push_back(hook);
+}
+
+void TApplication::UnhookMainWindow(const TWindowHook& hook) { std::erase(hooks_, hook); }
 
 HWND TApplication::Handle() {
   if (handle_) return handle_.get();
@@ -83,7 +113,7 @@ HWND TApplication::Handle() {
   // taskbar button, and minimizing it takes the forms it owns along.
   int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
   handle_.reset(
-      CreateWindowExW(0, kAppWindowClass, AnsiToWide(title_).c_str(),
+      CreateWindowExW(0, kAppWindowClass, AnsiToWide(ShownTitle()).c_str(),
                       WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y,
                       0, 0, nullptr, nullptr, windowClass.hInstance, this));
   if (!handle_) throw Exception(ResultText("Cannot create the application window", GetLastError()));
@@ -102,6 +132,16 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND window, UINT msg, WPARAM wParam, 
   auto* app = reinterpret_cast<TApplication*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!app) return DefWindowProcW(window, msg, wParam, lParam);
   try {
+    if (!app->hooks_.empty()) {
+      // A copy: a hook may take itself away.
+      const std::vector<TWindowHook> hooks = app->hooks_;
+      TMessage message{msg, wParam, lParam, 0};
+      for (const TWindowHook& hook : hooks) {
+        bool handled = false;
+        hook(message, handled);
+        if (handled) return message.Result;
+      }
+    }
     // Only a registered message can be the request: the others neither ask
     // for its number nor register it at start.
     if (msg >= kFirstRegisteredMessage && msg == BringToFrontMessage()) return app->BringToFront();
@@ -174,8 +214,11 @@ bool TApplication::BringToFront() {
 
 bool TApplication::BringRunningToFront(const AnsiString& title) {
   const std::wstring name = AnsiToWide(title);
-  for (HWND window = FindWindowExW(nullptr, nullptr, kAppWindowClass, name.c_str()); window;
-       window = FindWindowExW(nullptr, window, kAppWindowClass, name.c_str())) {
+  for (HWND window = FindWindowExW(nullptr, nullptr, kAppWindowClass, nullptr); window;
+       window = FindWindowExW(nullptr, window, kAppWindowClass, nullptr)) {
+    wchar_t text[512] = {};
+    GetWindowTextW(window, text, static_cast<int>(std::size(text)));
+    if (!ShowsTitle(text, name)) continue;
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     if (process == GetCurrentProcessId()) continue;

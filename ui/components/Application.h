@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/components/Component.h"
+#include "ui/components/Messages.h"
 #include "ui/text/Exception.h"
 #include "ui/components/Method.h"
 #include "ui/win/ComInit.h"
@@ -19,6 +20,9 @@
 class TForm;
 
 using TExceptionEvent = TMethod<TObject*, Exception&>;
+// A listener of the application window's messages: it sets `handled` when
+// the message is its, and then answers with the message's Result.
+using TWindowHook = TMethod<TMessage&, bool&>;
 
 class TApplication : public TComponent {
  public:
@@ -34,6 +38,18 @@ class TApplication : public TComponent {
 
   const AnsiString& Title() const { return title_; }
   void SetTitle(const AnsiString& title);
+  // What the taskbar button and Alt+Tab show: the title, after a detail of
+  // the moment when there is one ("detail · title"; an empty detail leaves
+  // the title alone). The title stays the application's name: its boxes'
+  // caption, and what a second start looks for.
+  void SetTitleDetail(const AnsiString& detail);
+  AnsiString ShownTitle() const;
+
+  // The application window's messages (the taskbar button's window, its
+  // thumbnail buttons' clicks among them) go to `hook` first, until it is
+  // taken away.
+  void HookMainWindow(const TWindowHook& hook);
+  void UnhookMainWindow(const TWindowHook& hook);
 
   // Creates a form owned by the application and stores it in `reference`;
   // the first form created is the main form.
@@ -107,6 +123,8 @@ class TApplication : public TComponent {
   void FreeUnwound();
 
   AnsiString title_;
+  AnsiString titleDetail_;
+  std::vector<TWindowHook> hooks_;
   TForm* mainForm_ = nullptr;
   UniqueWindow handle_;
   UniqueModule commonControls_;

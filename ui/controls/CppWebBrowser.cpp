@@ -109,6 +109,10 @@ void TCppWebBrowser::NavigateError(IDispatch* pDisp, VARIANT* URL, VARIANT* Fram
   Fire(OnNavigateError, pDisp, URL, Frame, StatusCode, Cancel);
 }
 
+void TCppWebBrowser::NavigateComplete2(IDispatch* pDisp, VARIANT* URL) {
+  Fire(OnNavigateComplete2, pDisp, URL);
+}
+
 void TCppWebBrowser::DocumentComplete(IDispatch* pDisp, VARIANT* URL) {
   Fire(OnDocumentComplete, pDisp, URL);
 }

@@ -18,6 +18,7 @@ using TWebBrowserBeforeNavigate2 =
     TMethod<TObject*, IDispatch*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT_BOOL*>;
 using TWebBrowserNavigateError =
     TMethod<TObject*, IDispatch*, VARIANT*, VARIANT*, VARIANT*, VARIANT_BOOL*>;
+using TWebBrowserNavigateComplete2 = TMethod<TObject*, IDispatch*, VARIANT*>;
 using TWebBrowserDocumentComplete = TMethod<TObject*, IDispatch*, VARIANT*>;
 using TWebBrowserNewWindow2 = TMethod<TObject*, IDispatch**, VARIANT_BOOL*>;
 using TWebBrowserNewWindow3 =
@@ -48,12 +49,16 @@ class TCppWebBrowser : public TWinControl, private BrowserEvents {
   // kept for a control not made yet.
   void Stop();
   bool IsControl(IDispatch* pDisp) const { return host_.IsControl(pDisp); }
+  // What the page finds as window.external (the site's GetExternal); none
+  // by default. Kept for a control made later.
+  void SetExternal(IDispatch* external) { host_.SetExternal(external); }
   // From now on no event of the control's reaches this wrapper's listeners:
   // for a window that is closed, and stays only until it can be freed.
   void StopListening() { host_.StopListening(); }
 
   TWebBrowserBeforeNavigate2 OnBeforeNavigate2;
   TWebBrowserNavigateError OnNavigateError;
+  TWebBrowserNavigateComplete2 OnNavigateComplete2;
   TWebBrowserDocumentComplete OnDocumentComplete;
   TWebBrowserNewWindow2 OnNewWindow2;
   TWebBrowserNewWindow3 OnNewWindow3;
@@ -77,6 +82,7 @@ class TCppWebBrowser : public TWinControl, private BrowserEvents {
                        VARIANT* PostData, VARIANT* Headers, VARIANT_BOOL* Cancel) override;
   void NavigateError(IDispatch* pDisp, VARIANT* URL, VARIANT* Frame, VARIANT* StatusCode,
                      VARIANT_BOOL* Cancel) override;
+  void NavigateComplete2(IDispatch* pDisp, VARIANT* URL) override;
   void DocumentComplete(IDispatch* pDisp, VARIANT* URL) override;
   void NewWindow2(IDispatch** ppDisp, VARIANT_BOOL* Cancel) override;
   void NewWindow3(IDispatch** ppDisp, VARIANT_BOOL* Cancel, unsigned long dwFlags,
