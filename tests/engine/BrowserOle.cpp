@@ -150,7 +150,6 @@ STDMETHODIMP Browser::SetClientSite(IOleClientSite* site) {
   uiHandler_.reset();
   site_.reset();
   if (!site) return S_OK;
-  site->AddRef();
   site_ = ComPtr<IOleClientSite>(site);
   uiHandler_ = site_.As<IDocHostUIHandler>();
   Record("site", number_).Ascii("name", "IDocHostUIHandler").Flag("found", bool(uiHandler_));

@@ -77,7 +77,8 @@ void Browser::OpenWindow(const std::wstring& url, const WindowFeatures& features
   }
   const Fired fired = Fire(name, OlderSystem() ? DISPID_NEWWINDOW2 : DISPID_NEWWINDOW3, arguments);
   // The reference the host handed back is the engine's now.
-  ComPtr<IDispatch> opened(given);
+  ComPtr<IDispatch> opened;
+  opened.Attach(given);
   Browser* target = FromObject(given);
   {
     Record record("event", number_);
@@ -350,8 +351,9 @@ void Browser::ContextMenu(DWORD kind) {
   }
   HRESULT result = E_NOTIMPL;
   if (uiHandler_) {
-    ComPtr<IDispatch> element(new ScriptObject(L"element"));
-    ComPtr<IDispatch> commands(new ScriptObject(L"command target"));
+    ComPtr<IDispatch> element, commands;
+    element.Attach(new ScriptObject(L"element"));
+    commands.Attach(new ScriptObject(L"command target"));
     const Answer asked = Ask("ShowContextMenu", [&] {
       return uiHandler_->ShowContextMenu(kind, &at, commands.get(), element.get());
     });

@@ -82,10 +82,7 @@ STDMETHODIMP EventPoint::EnumConnections(IEnumConnections** connections) {
 
 int EventPoint::Fire(DISPID id, DISPPARAMS* params) {
   std::vector<ComPtr<IDispatch>> now;
-  for (const Sink& sink : sinks_) {
-    sink.dispatch->AddRef();
-    now.emplace_back(sink.dispatch.get());
-  }
+  for (const Sink& sink : sinks_) now.emplace_back(sink.dispatch.get());
   for (const ComPtr<IDispatch>& sink : now) {
     // What a sink answers is not the event's outcome: that is what it left
     // in the by-reference arguments.
