@@ -21,8 +21,10 @@ std::wstring StartUrl() { return std::wstring(L"http://") + kServiceHost + L"/cl
 namespace {
 
 // Whether a navigation's PostData holds form data: an array of bytes that
-// is not empty (VT_EMPTY when there is none).
+// is not empty (VT_EMPTY when there is none). The control hands it over as
+// a reference to a variant that refers to the array in turn.
 bool CarriesFormData(const VARIANT* postData) {
+  while (postData && postData->vt == (VT_BYREF | VT_VARIANT)) postData = postData->pvarVal;
   if (!postData || !(postData->vt & VT_ARRAY)) return false;
   const SAFEARRAY* array = (postData->vt & VT_BYREF)
                                ? (postData->pparray ? *postData->pparray : nullptr)

@@ -8,13 +8,19 @@
 //   probe desktop                 the desktop folder, as Windows and as Linux path
 //   probe gui <hwnd>              the input state of the window's thread (capture, move loop)
 //   probe codepage                the system's ANSI code page
-//   probe syscommand <hwnd> <minimize|maximize|restore>   sends WM_SYSCOMMAND
+//   probe syscommand <hwnd> <minimize|maximize|restore|close>   sends WM_SYSCOMMAND
 //   probe show <hwnd> <minimize|maximize|restore>   ShowWindow from another program
 //   probe foreground              the foreground window
 //   probe modules <pid>           the DLLs loaded in a process (a Windows pid)
 //   probe accessible <hwnd>       the client area as a screen reader reads it
 //   probe press <hwnd>            a screen reader's press (accDoDefaultAction)
 //   probe hold                    prints "ready", then waits for the end of its input
+//   probe post <hwnd> <message> [wparam [lparam]]   posts a message: a number, or
+//                                 WM_POWERBROADCAST, WM_APPCOMMAND or a registered
+//                                 message's name (SHELLHOOK)
+//   probe record <file> <text>    appends the text to a file (a test's stand-in
+//                                 for a program the system starts, as the mail
+//                                 program for mailto:)
 //   probe engine <command...>     hands a command to the browser control's stand-in in the
 //                                 running program (tests/engine/Commands.h)
 //
@@ -304,8 +310,10 @@ int Hold() {
 }
 
 int SysCommand(const char* hwnd, const std::string& command) {
-  const std::map<std::string, WPARAM> commands = {
-      {"minimize", SC_MINIMIZE}, {"maximize", SC_MAXIMIZE}, {"restore", SC_RESTORE}};
+  const std::map<std::string, WPARAM> commands = {{"minimize", SC_MINIMIZE},
+                                                  {"maximize", SC_MAXIMIZE},
+                                                  {"restore", SC_RESTORE},
+                                                  {"close", SC_CLOSE}};
   HWND window = ParseHandle(hwnd);
   auto found = commands.find(command);
   if (!IsWindow(window) || found == commands.end()) return 2;
@@ -461,12 +469,55 @@ int Engine() {
   return 0;
 }
 
+// A message's number: given as one, or by the name of one of the messages
+// the tests post, or of a registered message (as RegisterWindowMessage
+// gives it in every process).
+UINT MessageNamed(const char* name) {
+  const std::string text = name;
+  if (text == "WM_POWERBROADCAST") return WM_POWERBROADCAST;
+  if (text == "WM_APPCOMMAND") return WM_APPCOMMAND;
+  if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) {
+    return static_cast<UINT>(std::strtoul(name, nullptr, 10));
+  }
+  return RegisterWindowMessageW(ToWide(name).c_str());
+}
+
+int Post(int argc, char** argv) {
+  HWND window = ParseHandle(argv[2]);
+  const UINT message = MessageNamed(argv[3]);
+  const auto wParam = static_cast<WPARAM>(argc > 4 ? std::strtoul(argv[4], nullptr, 0) : 0);
+  const auto lParam = static_cast<LPARAM>(argc > 5 ? std::strtoul(argv[5], nullptr, 0) : 0);
+  const bool posted = PostMessageW(window, message, wParam, lParam) != FALSE;
+  std::printf("{\"posted\": %s, \"message\": %u}\n", posted ? "true" : "false", message);
+  return 0;
+}
+
+// Appends the text (the rest of the wide command line) and a line's end to
+// the file, in UTF-8.
+int RecordLine() {
+  int count = 0;
+  UniqueArgv wide(CommandLineToArgvW(GetCommandLineW(), &count));
+  if (!wide || count < 4) return 2;
+  UniqueFileHandle file(CreateFileW(wide.get()[2], FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return 1;
+  std::wstring text;
+  for (int n = 3; n < count; ++n) text += (n > 3 ? L" " : L"") + std::wstring(wide.get()[n]);
+  const std::string line = WideToUtf8(text) + "\n";
+  DWORD written = 0;
+  return WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
+                 written == line.size()
+             ? 0
+             : 1;
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: probe windows [exe] | restore <hwnd> | textheight [height [face]] | "
                "shortcut <lnk> | desktop | gui <hwnd> | codepage | syscommand <hwnd> <command> | "
                "show <hwnd> <how> | foreground | modules <pid> | accessible <hwnd> | "
-               "press <hwnd> | hold | engine <command...>\n");
+               "press <hwnd> | hold | engine <command...> | "
+               "post <hwnd> <message> [wparam [lparam]] | record <file> <text>\n");
   return 2;
 }
 
@@ -502,5 +553,7 @@ int main(int argc, char** argv) {
   if (command == "press" && first) return Press(first);
   if (command == "hold") return Hold();
   if (command == "engine") return Engine();
+  if (command == "post" && first && second) return Post(argc, argv);
+  if (command == "record" && first && second) return RecordLine();
   return Usage();
 }

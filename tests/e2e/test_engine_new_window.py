@@ -4,7 +4,8 @@ the main window, titled by its page, placed where the page asks and sized
 so that the page gets the area it asked for; the page opens in the control
 that sits in that window (so window.opener is the page that opened it);
 the page's window.close() closes it without asking the user, and the
-control is freed only once no call of its own runs."""
+control is freed only once no call of its own runs; a mail address goes to
+the system's mail program and no other address opens anything."""
 
 import unittest
 
@@ -92,17 +93,23 @@ class NewWindowTest(unittest.TestCase):
     def test_placed_where_the_page_asked(self):
         self.assertEqual(tuple(self.popup["rect"][:2]), (LEFT, TOP))
 
-    # The program takes WindowSetWidth and WindowSetHeight for its window's
-    # outer size, so that the frame takes its share of what the page asked
-    # for. They are the control's size (WindowSetWidth's documentation: "the
-    # width of the WebBrowser control"); the fix is being made in the
-    # browser host. Flip this when it lands.
-    @unittest.expectedFailure
+    # WindowSetWidth and WindowSetHeight are the control's size ("the width
+    # of the WebBrowser control"): the frame comes around it.
     def test_the_page_gets_the_area_it_asked_for(self):
         pages = page_windows(self.popup)
         self.assertEqual(len(pages), 1, self.popup)
         page, _ = pages[0]
         self.assertEqual(tuple(page["client_size"]), (WIDTH, HEIGHT))
+
+    def test_it_appears_only_once_placed_where_and_as_large_as_asked(self):
+        # What the listener could see after each event of the opening: the
+        # window stays hidden until the engine shows it, and is by then
+        # where and as large as the page asked.
+        sights = self.engine.records(kind="sight", i=self.new)
+        shown_at = next((n for n, s in enumerate(sights) if s["shown"]), None)
+        self.assertIsNotNone(shown_at, sights)
+        self.assertEqual(sights[shown_at]["after"], "OnVisible", sights)
+        self.assertEqual(tuple(sights[shown_at]["client"]), (WIDTH, HEIGHT))
 
     def test_closed_by_its_page_without_asking_the_user(self):
         closing = self.engine.events(self.new, "WindowClosing", after=self.close_from)
@@ -120,23 +127,66 @@ class NewWindowTest(unittest.TestCase):
 
 
 class OtherAddressTest(unittest.TestCase):
-    # The program leaves a new window of an address that is not a page's
-    # (mailto: and the like) to the engine: it neither cancels NewWindow3
-    # nor hands a control back, and the engine then opens a browser window
-    # of its own for it. docs/page.md has such an address go to the system,
-    # and no window open. Flip this when the program hands it over itself.
-    @unittest.expectedFailure
-    def test_a_mail_address_opens_no_window(self):
-        engine = radio.Engine(state=STATE)
-        program, form = engine.start(self.addCleanup)
-        engine.send("open", 1, "mailto:radio@example.com")
-        opened = engine.wait(kind="event", i=1, name="NewWindow3")
-        self.assertEqual(opened["ppdisp"], 0)
-        radio.poll(lambda: engine.actions(1, after=opened["seq"]), 10,
-                   what="the engine's answer to the new window")
-        self.assertNotIn("opened a browser window of its own", engine.actions(1))
-        self.assertFalse([w for w in program.windows() if w["visible"]
-                          and w["hwnd"] != form["hwnd"] and w["class"] == radio.FORM_CLASS])
+    """Addresses other than web pages, as a new window or as a link: a mail
+    address goes to the system's mail program (the probe standing in for
+    one in the engine's prefix), every other opens nothing; none reaches
+    the engine, which would open a browser window of its own."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.engine = radio.Engine(state=STATE)
+        cls.program, cls.form = cls.engine.start(cls.addClassCleanup)
+
+    def mail_sent(self):
+        try:
+            with open(radio.mail_log(STATE), encoding="utf-8") as file:
+                return file.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def no_new_window(self):
+        return not [w for w in self.program.windows() if w["visible"]
+                    and w["hwnd"] != self.form["hwnd"] and w["class"] == radio.FORM_CLASS]
+
+    def test_a_mail_address_goes_to_the_mail_program(self):
+        for how in ("open", "navigate"):
+            with self.subTest(how=how):
+                address = f"mailto:radio-{how}@murava.example"
+                before = len(self.mail_sent())
+                after = self.engine.last_seq()
+                self.engine.send(how, 1, address)
+                name = "NewWindow3" if how == "open" else "BeforeNavigate2"
+                event = self.engine.wait(kind="event", i=1, name=name, after=after)
+                self.assertEqual(event["cancel"], True)
+                radio.poll(lambda: len(self.mail_sent()) > before, 10,
+                           what="the mail program to get the address")
+                self.assertEqual(self.mail_sent()[-1], address)
+                self.assertNotIn("opened a browser window of its own",
+                                 self.engine.actions(1, after=after))
+                self.assertTrue(self.no_new_window())
+
+    def test_other_addresses_open_nothing(self):
+        cases = (("open", "file:///C:/windows/win.ini"), ("navigate", "file:///C:/windows/"),
+                 ("open", "ms-settings:privacy"), ("navigate", "search-ms:query=radio"),
+                 ("open", "javascript:alert(1)"), ("navigate", "unknown-scheme:x"))
+        for how, address in cases:
+            with self.subTest(how=how, address=address):
+                before = len(self.mail_sent())
+                after = self.engine.last_seq()
+                self.engine.send(how, 1, address)
+                name = "NewWindow3" if how == "open" else "BeforeNavigate2"
+                event = self.engine.wait(kind="event", i=1, name=name, after=after)
+                self.assertEqual(event["cancel"], True)
+                self.assertEqual(event.get("ppdisp", 0), 0)
+                radio.stays(lambda: len(self.mail_sent()) == before and self.no_new_window(), 1,
+                            "nothing opened")
+                # Nothing but the page's own asking, and the engine opening
+                # nothing.
+                self.assertLessEqual(set(self.engine.actions(1, after=after)),
+                                     {"the page opens a window", "the page navigates",
+                                      "opened no window"})
+        self.assertEqual(self.engine.faults(), [])
+        self.assertTrue(self.program.running())
 
 
 class ClosedDuringItsAlertTest(unittest.TestCase):
@@ -144,12 +194,6 @@ class ClosedDuringItsAlertTest(unittest.TestCase):
     opener's script (which runs inside the alert's modal loop): the control
     must stay until the alert has returned into it."""
 
-    # The program frees the new window from whatever message loop runs:
-    # its close and release messages are dispatched inside the alert's modal
-    # loop, and the control is closed and released while the alert is still
-    # on its stack (the real control then crashes). Flip this once the
-    # program frees a window's control only from its outermost loop.
-    @unittest.expectedFailure
     def test_the_control_outlives_its_alert(self):
         engine = radio.Engine(state=STATE)
         program, form = engine.start(self.addCleanup)
@@ -158,8 +202,12 @@ class ClosedDuringItsAlertTest(unittest.TestCase):
         engine.wait(kind="event", i=new, name="DocumentComplete")
         engine.send("alert", new, "paid?")
         engine.wait(kind="engine", i=new, action="shows an alert")
+        hwnd = new_window(program, form)["hwnd"]
         engine.send("close", new)
         engine.wait(kind="event", i=new, name="WindowClosing")
+        # Off the screen at once, freed only later.
+        radio.poll(lambda: not program.window(hwnd)["visible"], 5,
+                   what="the new window to leave the screen")
         radio.stays(lambda: not engine.faults(), 5, "no fault while the alert is open")
         engine.send("dismiss")
         engine.wait(kind="engine", i=new, action="the alert ended")
@@ -167,6 +215,18 @@ class ClosedDuringItsAlertTest(unittest.TestCase):
                    what="the new window's control to be freed")
         self.assertEqual(engine.faults(), [])
         self.assertTrue(program.running())
+
+    def test_the_main_windows_close_ends_the_client_while_an_alert_shows(self):
+        engine = radio.Engine(state=STATE)
+        program, form = engine.start(self.addCleanup)
+        engine.send("open", 1, PAY_URL)
+        new = engine.wait(kind="event", i=1, name="NewWindow3")["ppdisp"]
+        engine.wait(kind="event", i=new, name="DocumentComplete")
+        engine.send("alert", new, "paid?")
+        engine.wait(kind="engine", i=new, action="shows an alert")
+        radio.probe("syscommand", form["hwnd"], "close", state=STATE)
+        self.assertEqual(program.wait_exit(radio.EXIT_TIMEOUT), 0)
+        self.assertEqual(engine.faults(), [])
 
 
 if __name__ == "__main__":

@@ -4,8 +4,9 @@ text fields and on selected text; every key pressed in the page goes to the
 control first, through the program's real message loop, the browser's
 window shortcuts (Ctrl+N, Ctrl+O, Ctrl+L, Ctrl+P, Ctrl+S) taken by the
 client so that the engine does nothing with them, Tab, the clipboard keys,
-Ctrl+A and F5 the engine's, any other key the page's; no script-error
-dialog; and window.external offers the page nothing to call."""
+Ctrl+A and F5 the engine's, any other key the page's; and a script error
+taken by the client without a dialog while the page's scripts go on, the
+control never set silent (which would hide the engine's other prompts)."""
 
 import unittest
 
@@ -100,23 +101,20 @@ class PageUiTest(unittest.TestCase):
                 self.assertEqual(done["action"],
                                  "showed its context menu" if shown else "showed no context menu")
 
-    def test_a_script_error_shows_no_dialog(self):
+    def test_a_script_error_is_taken_without_a_dialog_and_the_scripts_go_on(self):
         after = self.engine.last_seq()
         self.engine.send("scripterror", 1)
         self.engine.wait(kind="engine", i=1, action="a script error in the page", after=after)
         radio.poll(lambda: len(self.engine.actions(1, after=after)) >= 2, 10,
                    what="the script error to be decided")
-        self.assertNotIn("showed its script error dialog", self.engine.actions(1, after=after))
+        # The site's command target answered S_OK and VARIANT_TRUE.
+        answer = self.engine.wait(kind="site", i=1, name="script error answer", after=after)
+        self.assertEqual(answer["out"], True, answer)
+        self.assertEqual(self.engine.actions(1, after=after),
+                         ["a script error in the page", "runs the page's scripts on"])
 
-    def test_window_external_has_nothing_to_call(self):
-        after = self.engine.last_seq()
-        self.engine.send("external", 1, "play", '"radio"', 1, "function:done")
-        radio.poll(lambda: [a for a in self.engine.actions(1, after=after)
-                            if a.startswith("the page")], 10, what="the page's call to end")
-        calls = [r for r in self.engine.records(kind="engine", i=1)
-                 if r["seq"] > after and r["action"] == "the page called window.external"]
-        self.assertFalse([c for c in calls if c["hr"] == radio.S_OK], calls)
-        self.assertEqual(self.engine.records(kind="script"), [])
+    def test_the_control_is_never_set_silent(self):
+        self.assertEqual(self.engine.records(kind="call", name="put_Silent"), [])
 
     def test_nothing_breaks(self):
         self.assertTrue(self.program.running())

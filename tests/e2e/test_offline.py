@@ -16,6 +16,8 @@ from radio import ROLE_SYSTEM_PUSHBUTTON, STATE_SYSTEM_FOCUSABLE, STATE_SYSTEM_U
 
 NETWORK_TEXT = "无法连接到服务器，请检查网络连接。"
 NO_ANSWER_TEXT = "服务器没有响应，暂时无法收听。"
+# WM_POWERBROADCAST's word for the machine woken from sleep.
+PBT_APMRESUMEAUTOMATIC = 0x12
 # How long the client waits for an answer to its request.
 NO_ANSWER_SECONDS = 30
 RETRY = "立即重试"
@@ -119,13 +121,13 @@ class ServiceErrorTest(unittest.TestCase):
 
 
 class RetryNowTest(unittest.TestCase):
-    def test_the_button_the_readers_press_and_the_return_from_the_taskbar_ask_at_once(self):
+    def test_the_button_a_reader_presses_the_return_and_waking_up_ask_at_once(self):
         with radio.RecordingProxy(answers=(503,)) as proxy:
             run = OfflineRun(self, proxy.url)
             # Three failures: the next attempt is 8 s away.
             wait_requests(proxy, 3, 2 + 4 + 2 * SLACK + 10)
             run.wait_screen(http_text(503))
-            for ask in ("click", "press", "restore"):
+            for ask in ("click", "press", "restore", "resume"):
                 with self.subTest(ask=ask):
                     before = len(page_requests(proxy))
                     # Each failure's pause is at least 8 s from here on.
@@ -142,6 +144,11 @@ class RetryNowTest(unittest.TestCase):
                     elif ask == "press":
                         pressed = radio.probe("press", run.button()["hwnd"])
                         self.assertEqual(pressed, {"found": True, "result": 0})
+                    elif ask == "resume":
+                        # The machine awake again, as the system tells its
+                        # windows.
+                        radio.probe("post", run.form["hwnd"], "WM_POWERBROADCAST",
+                                    PBT_APMRESUMEAUTOMATIC)
                     else:
                         app = run.form["owner"]
                         radio.probe("syscommand", run.form["hwnd"], "minimize")

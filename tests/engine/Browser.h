@@ -77,6 +77,9 @@ class Browser final : public IOleObject,
 
   // From its window (PageWindow).
   void WindowPlaced(HWND window);
+  // What the user sees of this instance's window once the host has had
+  // `event` (a sight record).
+  void RecordSight(const char* event);
   void WindowDestroyed();
   void PageKey(UINT message, WPARAM key);
   void PageClicked();

@@ -498,6 +498,17 @@ void Browser::WindowPlaced(HWND window) {
       .Flag("visible", IsWindowVisible(window) != FALSE);
 }
 
+void Browser::RecordSight(const char* event) {
+  HWND window = window_.Handle();
+  RECT client{};
+  if (window) GetClientRect(window, &client);
+  Record("sight", number_)
+      .Ascii("after", event)
+      .Flag("shown", window && IsWindowVisible(GetAncestor(window, GA_ROOT)) != FALSE)
+      .Json("client",
+            "[" + std::to_string(client.right) + ", " + std::to_string(client.bottom) + "]");
+}
+
 // The host's parent window went before the host deactivated the control:
 // the window is gone with it.
 void Browser::WindowDestroyed() {

@@ -107,6 +107,7 @@ void Browser::OpenWindow(const std::wstring& url, const WindowFeatures& features
         .Ascii("action", "opened the page in the object given")
         .Text("url", url);
   } else {
+    target->RecordSight(name);
     target->PlayOpened(*this, url, features);
   }
 }
@@ -132,16 +133,18 @@ void Browser::PlayOpened(Browser& opener, const std::wstring& url, const WindowF
   EventArguments visible;
   visible.Bool(true);
   if (!FireSimple("OnVisible", DISPID_ONVISIBLE, visible)) return;
+  RecordSight("OnVisible");
   StartNavigation(url, nullptr, L"");
 }
 
 bool Browser::FireWindowFeatures(const WindowFeatures& features, bool opening) {
-  auto fire = [this](const char* name, DISPID id, EventArguments& arguments, long value) {
+  auto fire = [this, opening](const char* name, DISPID id, EventArguments& arguments, long value) {
     const Fired fired = Fire(name, id, arguments);
     Record("event", number_)
         .Ascii("name", name)
         .Number("value", value)
         .Number("sinks", fired.sinks);
+    if (!fired.ended && opening) RecordSight(name);
     return !fired.ended;
   };
   if (opening) {

@@ -17,6 +17,9 @@
 //            "by")
 //   window   the control's window was placed or sized ("hwnd", "top",
 //            "client", "rect") or destroyed
+//   sight    what the user sees of a new window as an event of its opening
+//            returns ("after": the event; "shown": its top-level window is
+//            on the screen; "client": the page's area)
 //   command  a command the test sent ("text"), or why it could not run
 //            ("error")
 //   instance an instance was made or freed ("state")

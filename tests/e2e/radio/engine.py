@@ -15,11 +15,11 @@ import unittest
 from .common import BUILD_DIR, poll
 from .program import Program
 from .screen import park_pointer
-from .wine import hold_session, probe, run_wine
+from .wine import PROBE, hold_session, probe, run_wine
 
 __all__ = ["ENGINE_DLL", "PAGE_COLOUR", "CLSID_WEBBROWSER", "S_OK", "S_FALSE", "E_FAIL",
            "CONTEXT_MENU_DEFAULT", "CONTEXT_MENU_CONTROL", "CONTEXT_MENU_TEXTSELECT",
-           "engine_state", "register_engine", "engine_session", "Engine"]
+           "engine_state", "register_engine", "engine_session", "mail_log", "Engine"]
 
 ENGINE_DLL = os.environ["RADIO_ENGINE_DLL"]
 # What the stand-in's window paints (tests/engine/PageWindow.h).
@@ -53,15 +53,30 @@ def engine_state(locale=None, register=True):
     return state
 
 
+def mail_log(state):
+    """The file in which the prefix's mail program (the probe standing in
+    for one) writes each address the system hands it, one a line."""
+    return os.path.join(state, "mail.txt")
+
+
 def register_engine(state):
     """Registers the build's stand-in DLL for CLSID_WebBrowser in the prefix
-    of `state`, with the apartment threading the control has."""
-    server = windows_path(ENGINE_DLL).replace("\\", "\\\\")
+    of `state`, with the apartment threading the control has; and, as the
+    system's mail program, the probe writing to mail_log(state)."""
+    def reg_text(text):
+        return text.replace("\\", "\\\\").replace('"', '\\"')
+    server = reg_text(windows_path(ENGINE_DLL))
+    mail = reg_text(f'"{windows_path(PROBE)}" record "{windows_path(mail_log(state))}" "%1"')
     key = rf"HKEY_LOCAL_MACHINE\Software\Classes\CLSID\{CLSID_WEBBROWSER}\InprocServer32"
     reg = os.path.join(state, "engine.reg")
     with open(reg, "w", encoding="utf-16") as file:
         file.write("Windows Registry Editor Version 5.00\r\n\r\n"
-                   f"[{key}]\r\n@=\"{server}\"\r\n\"ThreadingModel\"=\"Apartment\"\r\n")
+                   f"[{key}]\r\n@=\"{server}\"\r\n\"ThreadingModel\"=\"Apartment\"\r\n\r\n"
+                   "[HKEY_CLASSES_ROOT\\mailto]\r\n@=\"URL:MailTo Protocol\"\r\n"
+                   "\"URL Protocol\"=\"\"\r\n\r\n"
+                   "[-HKEY_CLASSES_ROOT\\mailto\\shell\\open\\ddeexec]\r\n\r\n"
+                   "[HKEY_CLASSES_ROOT\\mailto\\shell\\open\\command]\r\n"
+                   f"@=\"{mail}\"\r\n")
     run_wine(["reg", "import", windows_path(reg)], state=state)
 
 
