@@ -21,7 +21,9 @@ __all__ = ["ENGINE_DLL", "PAGE_COLOUR", "CLSID_WEBBROWSER", "S_OK", "S_FALSE", "
            "CONTEXT_MENU_DEFAULT", "CONTEXT_MENU_CONTROL", "CONTEXT_MENU_TEXTSELECT",
            "engine_state", "register_engine", "engine_session", "mail_log", "Engine"]
 
-ENGINE_DLL = os.environ["RADIO_ENGINE_DLL"]
+# Named for the tests that use it (tests/e2e/CMakeLists.txt); the others
+# import the package without it.
+ENGINE_DLL = os.environ.get("RADIO_ENGINE_DLL", "")
 # What the stand-in's window paints (tests/engine/PageWindow.h).
 PAGE_COLOUR = (0x2E, 0x8B, 0x57)
 CLSID_WEBBROWSER = "{8856F961-340A-11D0-A96B-00C04FD705A2}"
@@ -63,6 +65,8 @@ def register_engine(state):
     """Registers the build's stand-in DLL for CLSID_WebBrowser in the prefix
     of `state`, with the apartment threading the control has; and, as the
     system's mail program, the probe writing to mail_log(state)."""
+    if not ENGINE_DLL:
+        raise AssertionError("RADIO_ENGINE_DLL does not name the stand-in's DLL")
     def reg_text(text):
         return text.replace("\\", "\\\\").replace('"', '\\"')
     server = reg_text(windows_path(ENGINE_DLL))
