@@ -69,12 +69,11 @@ LRESULT PageWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;  // all painted in WM_PAINT
     case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
+      ScopedPaint paint(window);
       UniqueGdi<HBRUSH> colour(
           CreateSolidBrush(browser_.PageEmpty() ? RGB(255, 255, 255) : kPageColour));
-      FillRect(dc, &paint.rcPaint, colour.get());
-      EndPaint(window, &paint);
+      // A fill that fails leaves the area to the next paint.
+      if (paint.get() && colour) FillRect(paint.get(), &paint.Area(), colour.get());
       return 0;
     }
     case WM_WINDOWPOSCHANGED:

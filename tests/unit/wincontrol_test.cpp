@@ -414,3 +414,45 @@ TEST(FormShow, TellsControlsInsideOthersOnceBeforeItsFirstShowingAndOnceAfter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A control whose painting throws while `failing` says so, and counts the
+// paints that got through.
+class FailingPaint : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  bool failing = true;
+  int painted = 0;
+
+ protected:
+  void PaintWindow(HDC dc) override {
+    if (failing) throw Exception("paint failed");
+    TWinControl::PaintWindow(dc);
+    ++painted;
+  }
+};
+
+// A paint that throws is shown once: the area it was to paint is taken as
+// painted all the same, so the system does not ask for it again and again;
+// and the window goes on painting afterwards.
+TEST(Paint, APaintThatThrowsIsShownOnceAndTheWindowGoesOnPainting) {
+  ExceptionRecorder display;
+  auto form = Make<TForm>();
+  form->SetBounds(80, 80, 200, 120);
+  auto* control = new FailingPaint(form.get());
+  control->SetBounds(10, 10, 100, 60);
+  control->SetParent(form.get());
+  form->Handle();
+  form->SetVisible(true);
+  ASSERT_TRUE(PumpUntil([&] { return !display.Messages().empty(); }));
+  ASSERT_TRUE(PumpPending());
+  EXPECT_EQ(display.Messages(), std::vector<std::string>{"paint failed"});
+
+  control->failing = false;
+  control->Invalidate();
+  EXPECT_TRUE(PumpUntil([&] { return control->painted > 0; }));
+  EXPECT_EQ(display.Messages().size(), 1u);
+}
+
+}  // namespace

@@ -12,6 +12,7 @@ namespace {
 
 const wchar_t kWindowClass[] = L"RadioWinControl";
 
+// Registers the layer's window class once; throws when the system refuses.
 void RegisterWindowClass(WNDPROC procedure) {
   static bool registered = false;
   if (registered) return;
@@ -24,7 +25,8 @@ void RegisterWindowClass(WNDPROC procedure) {
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   windowClass.lpszClassName = kWindowClass;
-  registered = RegisterClassExW(&windowClass) != 0;
+  registered = RegisterClassExW(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  if (!registered) throw Exception(ResultText("Cannot register a window class", GetLastError()));
 }
 
 }  // namespace
@@ -40,7 +42,8 @@ TWinControl::~TWinControl() {
   while (!controls_.empty()) controls_.back()->SetParent(nullptr);
   if (window_) {
     if (Application) Application->RemoveHint(window_.get());
-    // From here on the window's messages no longer reach this object.
+    // From here on the window's messages no longer reach this object (the
+    // call fails only for a window that is gone, whose messages are too).
     SetWindowLongPtrW(window_.get(), GWLP_USERDATA, 0);
     window_.reset();
   }
@@ -67,11 +70,16 @@ void TWinControl::CreateHandle() {
   CreateParams(params);
   if (parentWindow) params.WndParent = parentWindow;
   RegisterWindowClass(&TWinControl::MainWndProc);
-  CreateWindowExW(params.ExStyle, kWindowClass, AnsiToWide(params.Caption).c_str(), params.Style,
-                  Left(), Top(), Width(), Height(), params.WndParent, nullptr,
-                  GetModuleHandleW(nullptr), this);
-  if (!window_) throw Exception(ResultText("Cannot create a window", GetLastError()));
-  // Later siblings lie above earlier ones.
+  // The control takes its window at WM_NCCREATE (MainWndProc), so that its
+  // handlers have it during the creation's own messages; what comes back is
+  // that same window, or none when the creation failed (the system has
+  // then destroyed what it made, and the control holds nothing).
+  const HWND created = CreateWindowExW(
+      params.ExStyle, kWindowClass, AnsiToWide(params.Caption).c_str(), params.Style, Left(), Top(),
+      Width(), Height(), params.WndParent, nullptr, GetModuleHandleW(nullptr), this);
+  if (!created) throw Exception(ResultText("Cannot create a window", GetLastError()));
+  // Later siblings lie above earlier ones; refused, the order is the
+  // creation's, which is the same but for a reparented window.
   if (parentWindow)
     SetWindowPos(window_.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   HandleCreated();
@@ -86,6 +94,7 @@ LRESULT CALLBACK TWinControl::MainWndProc(HWND window, UINT msg, WPARAM wParam, 
     auto* created =
         static_cast<TWinControl*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     created->window_.reset(window);
+    // The window's own data: set on a window that exists, it cannot fail.
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
   }
   auto* control = reinterpret_cast<TWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -98,7 +107,8 @@ LRESULT CALLBACK TWinControl::MainWndProc(HWND window, UINT msg, WPARAM wParam, 
     Application->HandleException(control);
   }
   if (msg == WM_NCDESTROY) {
-    // The window's last message: the control no longer has one.
+    // The window's last message: the control no longer has one (the window
+    // still exists here, so the call cannot fail).
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     control->window_.release();  // the system has destroyed it
   }
@@ -158,22 +168,30 @@ void TWinControl::WindowPosChanged(const WINDOWPOS& pos) {
 }
 
 void TWinControl::PaintBuffered() {
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window_.get(), &paint);
-  RECT client;
-  GetClientRect(window_.get(), &client);
-  if (client.right > 0 && client.bottom > 0) {
-    ScopedDC buffer(CreateCompatibleDC(dc));
-    UniqueGdi<HBITMAP> bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
-    {
-      ScopedSelect selected(buffer.get(), bitmap.get());
-      PaintWindow(buffer.get());
-      BitBlt(dc, 0, 0, client.right, client.bottom, buffer.get(), 0, 0, SRCCOPY);
-    }
+  ScopedPaint paint(window_.get());
+  RECT client{};
+  // Nothing to paint into without a DC or an area.
+  if (!paint.get() || !GetClientRect(window_.get(), &client) || client.right <= 0 ||
+      client.bottom <= 0) {
+    return;
   }
-  EndPaint(window_.get(), &paint);
+  // Without the buffer, painted straight onto the window: it may flicker,
+  // but it shows.
+  ScopedDC buffer(CreateCompatibleDC(paint.get()));
+  UniqueGdi<HBITMAP> bitmap(CreateCompatibleBitmap(paint.get(), client.right, client.bottom));
+  if (!buffer || !bitmap) {
+    PaintWindow(paint.get());
+    return;
+  }
+  ScopedSelect selected(buffer.get(), bitmap.get());
+  PaintWindow(buffer.get());
+  // A copy that fails leaves the old picture until the next paint.
+  BitBlt(paint.get(), 0, 0, client.right, client.bottom, buffer.get(), 0, 0, SRCCOPY);
 }
 
+// Drawing calls here and in every PaintWindow and Paint: one that fails
+// leaves its part unpainted until the next paint, and there is nothing to
+// undo, so their results are not looked at.
 void TWinControl::PaintWindow(HDC dc) {
   RECT client{0, 0, ClientWidth(), ClientHeight()};
   UniqueGdi<HBRUSH> background(CreateSolidBrush(ColorToRGB(color_)));
@@ -190,8 +208,8 @@ void TWinControl::PaintWindow(HDC dc) {
 void TWinControl::PaintBorder() {
   ScopedWindowDC windowDC(window_.get());
   HDC dc = windowDC.get();
-  RECT window;
-  GetWindowRect(window_.get(), &window);
+  RECT window{};
+  if (!dc || !GetWindowRect(window_.get(), &window)) return;  // no border to paint now
   OffsetRect(&window, -window.left, -window.top);
   ExcludeClipRect(dc, borderWidth_, borderWidth_, window.right - borderWidth_,
                   window.bottom - borderWidth_);
@@ -225,6 +243,8 @@ void TWinControl::SetParent(TWinControl* parent) {
     if (parent && parent->HandleAllocated()) CreateHandle();
     return;
   }
+  // Refused only for a window that is gone (this may run in a destructor,
+  // where nothing may throw).
   ::SetParent(window_.get(), parent ? parent->Handle() : nullptr);
 }
 
@@ -232,6 +252,8 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   bool resized = width != Width() || height != Height();
   TControl::SetBounds(left, top, width, height);
   if (window_) {
+    // Refused, the window keeps its bounds and WM_WINDOWPOSCHANGED does not
+    // come: the control's own bounds follow the window's again at the next.
     SetWindowPos(window_.get(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   } else if (resized) {
     AlignControls();
@@ -240,10 +262,12 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
 
 void TWinControl::SetVisible(bool visible) {
   TControl::SetVisible(visible);
+  // ShowWindow gives the window's last state, not a failure.
   if (window_) ShowWindow(window_.get(), visible ? SW_SHOWNA : SW_HIDE);
 }
 
 void TWinControl::Invalidate() {
+  // Fails only for a window that is gone, which shows nothing.
   if (window_) InvalidateRect(window_.get(), nullptr, FALSE);
 }
 

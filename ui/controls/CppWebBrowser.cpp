@@ -76,12 +76,13 @@ HRESULT TCppWebBrowser::Navigate(const wchar_t* URL, VARIANT* Flags, VARIANT* Ta
 void TCppWebBrowser::WndProc(TMessage& message) {
   if (message.Msg == WM_SIZE) host_.Resize(LOWORD(message.LParam), HIWORD(message.LParam));
   if (message.Msg == WM_PAINT) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Handle(), &paint);
+    ScopedPaint paint(Handle());
     // The control paints everything once it is there; nothing of ours may
-    // show through. Before, the area has the colour it first paints.
-    if (!host_.Browser()) FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_WINDOW));
-    EndPaint(Handle(), &paint);
+    // show through. Before, the area has the colour it first paints (a
+    // fill that fails leaves it to the next paint).
+    if (!host_.Browser() && paint.get()) {
+      FillRect(paint.get(), &paint.Area(), GetSysColorBrush(COLOR_WINDOW));
+    }
     return;
   }
   TWinControl::WndProc(message);

@@ -11,9 +11,10 @@
 // Owns one handle and hands it to `Close` when reset or destroyed. Move-only.
 // `Invalid` is the value that means no handle, as the functions that make
 // this kind return it: 0 (a null handle) for most, -1 for those that answer
-// INVALID_HANDLE_VALUE or INVALID_SOCKET.
+// INVALID_HANDLE_VALUE or INVALID_SOCKET. An owner a call gives back must
+// be kept: dropped, it would close the handle at once.
 template <class Handle, auto Close, INT_PTR Invalid = 0>
-class UniqueHandle {
+class [[nodiscard]] UniqueHandle {
  public:
   UniqueHandle() = default;
   explicit UniqueHandle(Handle owned) : h_(owned) {}
@@ -65,6 +66,29 @@ using UniqueFileHandle = UniqueHandle<HANDLE, CloseHandle, -1>;
 using UniqueFind = UniqueHandle<HANDLE, FindClose, -1>;
 // What a VARIANT holds (a string, an interface), let go by VariantClear.
 using ClearedVariant = UniqueHandle<VARIANT*, VariantClear>;
+
+// A window's paint, from BeginPaint to EndPaint: the area it covers is
+// validated when the scope ends, also when the painting throws, so that a
+// paint that failed once is not asked for again and again.
+class ScopedPaint {
+ public:
+  explicit ScopedPaint(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+  ScopedPaint(const ScopedPaint&) = delete;
+  ScopedPaint& operator=(const ScopedPaint&) = delete;
+  ~ScopedPaint() {
+    if (dc_) EndPaint(window_, &paint_);
+  }
+
+  // The DC to paint with; null when the system had none to give.
+  HDC get() const { return dc_; }
+  // What needs painting.
+  const RECT& Area() const { return paint_.rcPaint; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_{};
+  HDC dc_;
+};
 
 // A DC borrowed from a window (or, for nullptr, the screen) through `Get`,
 // given back on scope exit.
