@@ -10,15 +10,11 @@ int RunProgram(void (*createMainForm)()) {
     Application->SetTitle(kApplicationTitle);
     createMainForm();
     Application->Run();
-  } catch (Exception& exception) {
-    Application->ShowException(exception);
   } catch (...) {
-    // Anything else is shown as the layer's own exception, without a text.
-    try {
-      throw Exception(AnsiString());
-    } catch (Exception& exception) {
-      Application->ShowException(exception);
-    }
+    // As an exception that escapes a handler in the loop is: the silent
+    // abort shows nothing, any other its message (none for an exception
+    // that has none).
+    Application->HandleException(Application);
   }
   // The end of the run: the forms, their windows and OLE go now, while the
   // program still runs, not when its static objects go after WinMain.

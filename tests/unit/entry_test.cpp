@@ -1,5 +1,6 @@
 // The program's start (RunProgram): what escapes the main form's creation
-// is shown once and the result is 0; the title; the order of the steps.
+// is handled as in the loop (shown once, the silent abort not at all) and
+// the result is 0; the title; the order of the steps.
 // (A whole run is entry_run_test: the loop runs once per process.)
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ const char kTitle[] = "MURAVA\xB5\xE7\xCC\xA8";
 struct FailureCase {
   const char* name;
   void (*createMainForm)();
-  const char* shown;
+  std::vector<std::string> shown;
 };
 
 class FailingStart : public testing::TestWithParam<FailureCase> {};
@@ -31,7 +32,7 @@ class FailingStart : public testing::TestWithParam<FailureCase> {};
 TEST_P(FailingStart, ShowsWhatEscapedOnceAndReturnsZero) {
   ExceptionRecorder display;
   EXPECT_EQ(RunProgram(GetParam().createMainForm), 0);
-  EXPECT_EQ(display.Messages(), std::vector<std::string>{GetParam().shown});
+  EXPECT_EQ(display.Messages(), GetParam().shown);
   // The message loop was never reached.
   EXPECT_EQ(Application->MainForm(), nullptr);
   EXPECT_FALSE(Application->Terminated());
@@ -40,12 +41,15 @@ TEST_P(FailingStart, ShowsWhatEscapedOnceAndReturnsZero) {
 INSTANTIATE_TEST_SUITE_P(
     Escaping, FailingStart,
     testing::Values(
-        FailureCase{"LayerException", [] { throw Exception("x"); }, "x"},
-        FailureCase{"Int", [] { throw 42; }, ""},
-        // Only the layer's own exceptions keep their text.
-        FailureCase{"StdException", [] { throw std::runtime_error("standard"); }, ""},
+        FailureCase{"LayerException", [] { throw Exception("x"); }, {"x"}},
+        // An exception without a text shows none.
+        FailureCase{"Int", [] { throw 42; }, {""}},
+        // As in the loop: a standard exception's text shows, and the
+        // silent abort is silent.
+        FailureCase{"StdException", [] { throw std::runtime_error("standard"); }, {"standard"}},
+        FailureCase{"Abort", [] { throw EAbort(); }, {}},
         // The title is set before the main form is made.
-        FailureCase{"SeesTheTitle", [] { throw Exception(Application->Title()); }, kTitle},
+        FailureCase{"SeesTheTitle", [] { throw Exception(Application->Title()); }, {kTitle}},
         // The UI thread is a single-threaded apartment by then.
         FailureCase{"SeesTheApartment",
                     [] {
@@ -53,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       if (SUCCEEDED(result)) CoUninitialize();
                       throw Exception(result == RPC_E_CHANGED_MODE ? "single-threaded" : "other");
                     },
-                    "single-threaded"}),
+                    {"single-threaded"}}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(Start, TheTitleIsTheServicesNameInCodePage936) {
