@@ -137,6 +137,7 @@ bool TMediaSession::HandleTaskbarMessage(UINT msg, WPARAM wParam) {
   if (msg != WM_COMMAND) return false;
   const std::optional<TMediaAction> action = ThumbBar::Clicked(wParam);
   if (!action) return false;
-  Request(*action);
+  // A button whose action the page has no handler for does nothing.
+  [[maybe_unused]] const bool taken = Request(*action);
   return true;
 }

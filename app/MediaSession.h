@@ -34,7 +34,7 @@ class TMediaSession {
 
   // The listener asks for `requested`: its handler runs, or the one it
   // falls back to (Resolve). True when one ran: the key is taken.
-  bool Request(TMediaAction requested);
+  [[nodiscard]] bool Request(TMediaAction requested);
 
   // The action a WM_APPCOMMAND command asks for; none for the others (the
   // volume keys stay the system's).

@@ -50,7 +50,8 @@ void NetworkWatch::Stop() {
     overlapped_ = OVERLAPPED{};
   }
   if (wait_) {
-    // Waits for a callback under way: after this, none can come.
+    // Waits for a callback under way: after this, none can come. It fails
+    // only for a wait that is not there, which this one always is.
     UnregisterWaitEx(std::exchange(wait_, nullptr), INVALID_HANDLE_VALUE);
   }
 }
@@ -59,5 +60,6 @@ void NetworkWatch::Stop() {
 // thread.
 void CALLBACK NetworkWatch::Changed(void* self, BOOLEAN) {
   auto* watch = static_cast<NetworkWatch*>(self);
+  // A full queue loses this change: the attempts' own schedule goes on.
   PostMessageW(watch->window_, watch->message_, 0, 0);
 }

@@ -21,7 +21,7 @@ class NetworkWatch {
   // when the system cannot tell (the client then learns of the network's
   // return by its own attempts). Starting again after a change watches for
   // the one after.
-  bool Start(HWND window, UINT message);
+  [[nodiscard]] bool Start(HWND window, UINT message);
   void Stop();
   bool Watching() const { return wait_ != nullptr; }
 

@@ -63,6 +63,7 @@ void TOfflineScreen::SetMessage(const AnsiString& message) {
 
 void TOfflineScreen::ShowFailure(long status, int delaySeconds) {
   SetMessage(FailureText(status));
+  // KillTimer fails only where there is no such timer: what it is for.
   KillTimer(Handle(), kCountdownTimer);
   due_ = GetTickCount() + static_cast<DWORD>(delaySeconds) * 1000;
   attemptDue_ =
@@ -82,6 +83,7 @@ void TOfflineScreen::Hide() {
 }
 
 void TOfflineScreen::ShowAttempting() {
+  // (Fail only where there is no such timer.)
   KillTimer(Handle(), kAttemptTimer);
   KillTimer(Handle(), kCountdownTimer);
   attemptDue_ = countingDown_ = false;
@@ -90,7 +92,7 @@ void TOfflineScreen::ShowAttempting() {
 }
 
 void TOfflineScreen::StopCountdown() {
-  if (HandleAllocated()) KillTimer(Handle(), kCountdownTimer);
+  if (HandleAllocated()) KillTimer(Handle(), kCountdownTimer);  // none is fine too
   countingDown_ = false;
 }
 
@@ -115,7 +117,7 @@ void TOfflineScreen::ScheduleTick() {
 }
 
 void TOfflineScreen::TimeUp() {
-  KillTimer(Handle(), kAttemptTimer);
+  KillTimer(Handle(), kAttemptTimer);  // it has fired: once is all it is for
   StopCountdown();
   attemptDue_ = false;
   OnRetry(this);
@@ -129,7 +131,7 @@ void TOfflineScreen::WndProc(TMessage& message) {
       if (message.WParam == kAttemptTimer) {
         TimeUp();
       } else if (message.WParam == kCountdownTimer) {
-        InvalidateRect(Handle(), &countdownRect_, FALSE);
+        InvalidateRect(Handle(), &countdownRect_, FALSE);  // the window exists: cannot fail
         ScheduleTick();
       }
       return;

@@ -35,7 +35,7 @@ class PageAttempts {
   };
 
   // What an event asks of the client.
-  struct TReaction {
+  struct [[nodiscard]] TReaction {
     bool Cancel = false;  // set the event's Cancel: the client shows its own screen
     bool Began = false;   // an attempt of the client's has begun
     bool Failed = false;  // the page is missing, with Status()

@@ -10,10 +10,14 @@ namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
 
+// The work area of the window's monitor; the primary screen's whole
+// rectangle when it cannot be read.
 RECT WorkArea(HWND window) {
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
-  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+  if (!GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
   return monitor.rcWork;
 }
 
@@ -47,22 +51,26 @@ TFormPopup::TFormPopup(TComponent* owner, TForm* parent) : TForm(owner) {
 
   HWND window = Handle();
   HINSTANCE instance = GetModuleHandleW(nullptr);
-  // Shared icons: the system keeps them, nothing to free.
+  // Shared icons: the system keeps them, nothing to free. (WM_SETICON
+  // answers with the icon it had; one that cannot be loaded is none, and
+  // the window has the system's.)
   SendMessageW(window, WM_SETICON, ICON_BIG,
                reinterpret_cast<LPARAM>(LoadIconW(instance, L"MAINICON")));
   SendMessageW(window, WM_SETICON, ICON_SMALL,
                reinterpret_cast<LPARAM>(LoadImageW(instance, L"MAINICON", IMAGE_ICON,
                                                    GetSystemMetrics(SM_CXSMICON),
                                                    GetSystemMetrics(SM_CYSMICON), LR_SHARED)));
-  RECT around;
+  RECT around{};
+  // Centred on the parent, or, without its bounds, near the screen's corner
+  // (the screen holds it all the same).
   GetWindowRect(parent->Handle(), &around);
   const int left = (around.left + around.right - kWidth) / 2;
   const int top = (around.top + around.bottom - kHeight) / 2;
   Ask(RECT{left, top, left + kWidth, top + kHeight});
   // The control fills the client area, which the frame makes smaller than
   // the window; it follows on WM_SIZE.
-  RECT client;
-  GetClientRect(window, &client);
+  RECT client{};
+  GetClientRect(window, &client);  // the window exists: cannot fail
   CppWebBrowser->SetBounds(0, 0, client.right, client.bottom);
   // Opened by the engine's window.open, which finds it by this registration
   // when the page names its window. A control that refuses still takes the

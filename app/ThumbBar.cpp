@@ -21,7 +21,8 @@ HICON MakeIcon(TGlyph glyph) {
   UniqueGdi<HBITMAP> mask(CreateBitmap(size, size, 1, 1, nullptr));
   if (!dc || !color || !mask) return nullptr;
   const int left = margin, right = size - margin, top = margin, bottom = size - margin;
-  // The glyph's shapes: triangles and bars.
+  // The glyph's shapes: triangles and bars. (Drawing calls: one that fails
+  // leaves a part of the glyph out, nothing worse.)
   auto draw = [&](HBRUSH background, HBRUSH ink) {
     RECT all{0, 0, size, size};
     FillRect(dc.get(), &all, background);

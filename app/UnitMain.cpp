@@ -147,6 +147,8 @@ void TFormMain::RequestPage() {
   FAttempts.Request();
   // Every attempt ends: without an answer in time it has failed. Killed
   // once the attempt is decided, so that a page that came leaves no timer.
+  // A system out of timers (ten thousand a process) leaves the attempt to
+  // the engine's own wait: it still ends, later.
   SetTimer(Handle(), kNoAnswerTimer, kNoAnswerMs, nullptr);
   HRESULT result =
       CppWebBrowser->Navigate(FAttempts.NextUrl().c_str(), &omitted, &omitted, &omitted, &omitted);
@@ -160,6 +162,7 @@ void TFormMain::RetryPage(TObject*) {
 
 void TFormMain::Apply(const PageAttempts::TReaction& reaction) {
   if (reaction.Began && FOfflineScreen) FOfflineScreen->ShowAttempting();
+  // (Fails only when there is no such timer, which is all it is for.)
   if (reaction.Failed || reaction.Loaded) KillTimer(Handle(), kNoAnswerTimer);
   // Given up: whatever the control still waits for is of no use.
   if (reaction.Stop) CppWebBrowser->Stop();
@@ -167,7 +170,9 @@ void TFormMain::Apply(const PageAttempts::TReaction& reaction) {
     ShowOfflineScreen();
     // A system that cannot tell of the network's return leaves it to the
     // attempts' own schedule.
-    if (!FNetworkWatch.Watching()) FNetworkWatch.Start(Handle(), NetworkChanged);
+    if (!FNetworkWatch.Watching()) {
+      [[maybe_unused]] const bool watching = FNetworkWatch.Start(Handle(), NetworkChanged);
+    }
   }
   if (reaction.Loaded) {
     FFailures = 0;
@@ -192,7 +197,7 @@ void TFormMain::ShowOfflineScreen() {
   HWND focus = GetFocus();
   if (focus && CppWebBrowser->HandleAllocated() &&
       (focus == CppWebBrowser->Handle() || IsChild(CppWebBrowser->Handle(), focus))) {
-    SetFocus(FOfflineScreen->ButtonRetry->Handle());
+    SetFocus(FOfflineScreen->ButtonRetry->Handle());  // refused, the keys stay where they were
   }
 }
 
@@ -311,7 +316,7 @@ void TFormMain::WndProc(TMessage& message) {
       break;
     case WM_TIMER:
       if (message.WParam == kNoAnswerTimer) {
-        KillTimer(Handle(), kNoAnswerTimer);
+        KillTimer(Handle(), kNoAnswerTimer);  // it has fired: once is all it is for
         Apply(FAttempts.NoAnswer());
         message.Result = 0;
         return;
@@ -335,7 +340,8 @@ void TFormMain::WndProc(TMessage& message) {
     case NetworkChanged:
       // The next change is watched for as long as the page is missing.
       if (FAttempts.State() == PageAttempts::TState::Failed) {
-        FNetworkWatch.Start(Handle(), NetworkChanged);
+        // Without a watch the next change goes unheard; the schedule goes on.
+        [[maybe_unused]] const bool watching = FNetworkWatch.Start(Handle(), NetworkChanged);
         RetryPage(this);
       }
       message.Result = 0;
@@ -344,7 +350,7 @@ void TFormMain::WndProc(TMessage& message) {
       HWND window = Handle();
       LONG style = GetWindowLongW(window, GWL_STYLE);
       if (style & WS_MAXIMIZE) {
-        SetWindowLongW(window, GWL_STYLE, style & ~WS_MAXIMIZE);
+        SetWindowLongW(window, GWL_STYLE, style & ~WS_MAXIMIZE);  // the window exists: cannot fail
         // The form goes to its own place and size, which the layer keeps
         // while it is minimized: a window made iconic first and maximized
         // then would otherwise stay at the icon's place, off the screen,

@@ -42,7 +42,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   {
     BrowserHost browser;
     if (FAILED(browser.Create(host))) return 1;
-    browser.Navigate(kStartPage, nullptr, nullptr, nullptr, nullptr);
+    // A baseline that cannot ask for the page measures nothing worth having.
+    if (FAILED(browser.Navigate(kStartPage, nullptr, nullptr, nullptr, nullptr))) return 1;
     ShowWindow(frame, SW_SHOWNORMAL);
     result = RunMessageLoop();
   }

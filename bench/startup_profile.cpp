@@ -41,6 +41,15 @@
 
 namespace {
 
+// A step the profile times cannot fail quietly: its time would be of
+// something else. The profile ends with the failure instead.
+void Require(HRESULT result, const char* what) {
+  if (SUCCEEDED(result)) return;
+  std::fprintf(stderr, "startup_profile: %s failed (0x%08lx)\n", what,
+               static_cast<unsigned long>(result));
+  std::exit(1);
+}
+
 // The UI thread's CPU time. Wine runs a program's first thread on its Unix
 // process's first thread, whose id is the process's; /proc/thread-self would
 // name the wineserver, which opens files for Wine.
@@ -107,7 +116,7 @@ void CreateThrowawayBrowser() {
   UniqueWindow host(CreateWindowExW(0, L"STATIC", nullptr, WS_POPUP, 0, 0, 457, 245, nullptr,
                                     nullptr, GetModuleHandleW(nullptr), nullptr));
   BrowserHost browser;
-  browser.Create(host.get());
+  Require(browser.Create(host.get()), "the throwaway browser control");
 }
 
 // bare_browser.exe's start, step by step.
@@ -120,8 +129,10 @@ void ProfileBare(Steps& steps, HINSTANCE instance) {
     host = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 25,
                            457, 245, frame, nullptr, instance, nullptr);
   });
-  steps.Time("browser", [&] { browser.Create(host); });
-  steps.Time("navigate", [&] { browser.Navigate(kStartPage, nullptr, nullptr, nullptr, nullptr); });
+  steps.Time("browser", [&] { Require(browser.Create(host), "the browser control"); });
+  steps.Time("navigate", [&] {
+    Require(browser.Navigate(kStartPage, nullptr, nullptr, nullptr, nullptr), "the navigation");
+  });
   steps.Time("show", [&] { ShowWindow(frame, SW_SHOWNORMAL); });
   steps.Time("first_paint", [] {
     MSG msg;

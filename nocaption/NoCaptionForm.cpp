@@ -31,6 +31,7 @@ TNoCaptionForm::TNoCaptionForm(TForm* form, bool resizable, TWinControl* titleBa
                                TWinControl* bottomEdge) {
   // Minimize and maximize boxes make the system treat the frameless form as
   // one that can be minimized and maximized (taskbar, system commands).
+  // (Both fail only for a window that is gone.)
   HWND window = form->Handle();
   SetWindowLongW(window, GWL_STYLE,
                  GetWindowLongW(window, GWL_STYLE) | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
@@ -94,6 +95,7 @@ int TNoCaptionForm::HitTest(const TMessage& message) const {
   if (y <= top + kBand) return HTTOP;
   if (y >= top + height - kBand) return HTBOTTOM;
 
+  // (Both fail only for a window that is gone, or a null rectangle.)
   POINT point{x, y};
   ScreenToClient(FForm->Handle(), &point);
   RECT caption;
@@ -205,7 +207,7 @@ void TNoCaptionForm::LayoutButtons() {
 void TNoCaptionForm::CloseButtonClick(TObject*) { FForm->Close(); }
 
 void TNoCaptionForm::MinimizeButtonClick(TObject*) {
-  SendMessageW(FForm->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  SendMessageW(FForm->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);  // a command answers nothing
 }
 
 void TNoCaptionForm::MaximizeButtonClick(TObject*) {
@@ -239,6 +241,8 @@ void TNoCaptionForm::RecordRestoreBounds() {
 }
 
 void TNoCaptionForm::MoveForm(int left, int top, int width, int height) {
+  // Refused, the form stays as it was and its bounds say so; the state the
+  // controller records is then one step ahead until the next move.
   MoveWindow(FForm->Handle(), left, top, width, height, TRUE);
 }
 

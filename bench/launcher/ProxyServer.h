@@ -10,7 +10,7 @@
 #include <string>
 
 #include "ui/win/Scoped.h"
-#include "ui/win/UniqueSocket.h"
+#include "tests/support/UniqueSocket.h"
 
 class ProxyServer {
  public:

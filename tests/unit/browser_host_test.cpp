@@ -17,7 +17,7 @@
 #include "ui/controls/CppWebBrowser.h"
 #include "ui/win/ComInit.h"
 #include "ui/win/Scoped.h"
-#include "ui/win/UniqueSocket.h"
+#include "tests/support/UniqueSocket.h"
 
 namespace {
 

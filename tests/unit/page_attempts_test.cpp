@@ -305,17 +305,17 @@ TEST(PageAttempts, BusyFromTheAskingUntilTheAttemptIsDecided) {
   EXPECT_FALSE(attempts.Busy());
   attempts.Request();
   EXPECT_TRUE(attempts.Busy());
-  attempts.BeforeNavigate(true, kStart, false);
+  EXPECT_TRUE(attempts.BeforeNavigate(true, kStart, false).Began);
   EXPECT_TRUE(attempts.Busy());
-  attempts.NavigateError(true, 503);
+  EXPECT_TRUE(attempts.NavigateError(true, 503).Failed);
   EXPECT_FALSE(attempts.Busy());
   attempts.Request();
   EXPECT_TRUE(attempts.Busy());
-  attempts.NavigateRefused(E_FAIL);
+  EXPECT_TRUE(attempts.NavigateRefused(E_FAIL).Failed);
   EXPECT_FALSE(attempts.Busy());
   attempts.Request();
   EXPECT_TRUE(attempts.Busy());
-  attempts.NoAnswer();
+  EXPECT_TRUE(attempts.NoAnswer().Stop);
   EXPECT_FALSE(attempts.Busy());
 }
 

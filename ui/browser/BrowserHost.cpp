@@ -91,8 +91,7 @@ class BrowserHost::Site final : public IOleClientSite,
     if (!frame || !document || !position || !clip || !info) return E_POINTER;
     *frame = nullptr;
     *document = nullptr;  // no separate document window: the frame is all there is
-    if (!host_) return E_FAIL;
-    GetClientRect(host_, position);
+    if (!host_ || !GetClientRect(host_, position)) return E_FAIL;
     *clip = *position;
     info->fMDIApp = FALSE;
     info->hwndFrame = host_;
@@ -257,8 +256,8 @@ HRESULT BrowserHost::Activate(HWND host, bool listen) {
       }
     }
   }
-  RECT area;
-  GetClientRect(host, &area);
+  RECT area{};
+  if (!GetClientRect(host, &area)) return HRESULT_FROM_WIN32(GetLastError());
   result = object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_.get(), 0, host, &area);
   if (FAILED(result)) return result;
   inPlace_ = object_.As<IOleInPlaceObject>();
@@ -276,6 +275,8 @@ HRESULT BrowserHost::Activate(HWND host, bool listen) {
   return S_OK;
 }
 
+// Taking the control down: one that refuses a step of it is let go all the
+// same, so the steps' results are not looked at.
 void BrowserHost::Destroy() {
   if (events_) events_->Unadvise(cookie_);
   events_.reset();
@@ -308,6 +309,7 @@ void BrowserHost::StopListening() {
 void BrowserHost::Resize(int width, int height) {
   if (!inPlace_) return;
   RECT area{0, 0, width, height};
+  // Refused, the control keeps its old size until the next resize.
   inPlace_->SetObjectRects(&area, &area);
 }
 
@@ -326,7 +328,8 @@ HRESULT BrowserHost::Navigate(const wchar_t* url, VARIANT* flags, VARIANT* targe
 bool BrowserHost::IsControl(IDispatch* dispatch) const {
   if (!dispatch || !object_) return false;
   // COM identity: the same object gives the same IUnknown, whichever
-  // interface it was reached through.
+  // interface it was reached through. (A refused query leaves its pointer
+  // empty, which is never the control.)
   ComPtr<IUnknown> given, control;
   dispatch->QueryInterface(IID_PPV_ARGS(given.put()));
   object_->QueryInterface(IID_PPV_ARGS(control.put()));

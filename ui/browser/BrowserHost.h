@@ -28,7 +28,7 @@ class BrowserHost {
   // area; `events`, when given, hears the control's events until the host
   // goes. On failure returns the failing result and holds nothing; a host
   // that already holds a control gives E_UNEXPECTED.
-  HRESULT Create(HWND host, BrowserEvents* events = nullptr);
+  [[nodiscard]] HRESULT Create(HWND host, BrowserEvents* events = nullptr);
   void Resize(int width, int height);
   // The events' listener hears nothing more; the control stays as it is
   // until the host goes.
@@ -37,11 +37,11 @@ class BrowserHost {
   // to a control made later.
   void SetExternal(IDispatch* external);
   // IWebBrowser2::Navigate; a null argument is passed as an omitted one.
-  HRESULT Navigate(const wchar_t* url, VARIANT* flags, VARIANT* targetFrameName, VARIANT* postData,
-                   VARIANT* headers);
+  [[nodiscard]] HRESULT Navigate(const wchar_t* url, VARIANT* flags, VARIANT* targetFrameName,
+                                 VARIANT* postData, VARIANT* headers);
   // Lets the control handle its keyboard shortcuts (Tab, Ctrl+C, ...);
   // true if it consumed `msg`, which must then not be dispatched.
-  bool TranslateAccelerator(MSG* msg);
+  [[nodiscard]] bool TranslateAccelerator(MSG* msg);
   IWebBrowser2* Browser() const { return browser_.get(); }
   // Whether an event's `pDisp` is the control itself, not one of its frames.
   bool IsControl(IDispatch* dispatch) const;

@@ -108,7 +108,11 @@ HWND TApplication::Handle() {
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.hIcon = LoadIconW(windowClass.hInstance, L"MAINICON");
   windowClass.lpszClassName = kAppWindowClass;
-  RegisterClassExW(&windowClass);
+  // Registered once a process: a second registration (Initialize after
+  // Shutdown) finds it there, and that is fine.
+  if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    throw Exception(ResultText("Cannot register the application window's class", GetLastError()));
+  }
   // An empty window in the middle of the screen: never seen, but it has the
   // taskbar button, and minimizing it takes the forms it owns along.
   int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
@@ -118,8 +122,13 @@ HWND TApplication::Handle() {
                       0, 0, nullptr, nullptr, windowClass.hInstance, this));
   if (!handle_) throw Exception(ResultText("Cannot create the application window", GetLastError()));
   // Systems that cannot show an empty window show a pixel of it instead; an
-  // empty region keeps even that off the screen. The system owns the region.
-  SetWindowRgn(handle_.get(), CreateRectRgn(0, 0, 0, 0), FALSE);
+  // empty region keeps even that off the screen. The system owns the region
+  // once it has taken it; one it refuses is ours to free (and that pixel
+  // shows).
+  if (UniqueGdi<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+      region && SetWindowRgn(handle_.get(), region.get(), FALSE)) {
+    [[maybe_unused]] HRGN taken = region.release();
+  }
   return handle_.get();
 }
 
@@ -168,7 +177,9 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND window, UINT msg, WPARAM wParam, 
         if (app->mainForm_) app->mainForm_->Close();
         return 0;
       case WM_SIZE:
-        // Restored from outside (the taskbar, ShowWindow): the forms come back.
+        // Restored from outside (the taskbar, ShowWindow): the forms come
+        // back. These calls fail only for windows that are gone; the
+        // foreground is the system's to refuse, and the forms show anyway.
         if (wParam == SIZE_RESTORED && app->minimized_) {
           app->minimized_ = false;
           ShowOwnedPopups(window, TRUE);
@@ -182,7 +193,7 @@ LRESULT CALLBACK TApplication::AppWndProc(HWND window, UINT msg, WPARAM wParam, 
         // The taskbar button activates this window; the main form takes over.
         if (LOWORD(wParam) != WA_INACTIVE && !app->minimized_) {
           if (HWND form = app->ShownMainForm()) {
-            SetActiveWindow(form);
+            SetActiveWindow(form);  // refused, the taskbar's window stays active: harmless
             return 0;
           }
         }
@@ -207,7 +218,7 @@ bool TApplication::BringToFront() {
   if (minimized_) {
     Restore();  // the forms come back, the main form in front
   } else if (HWND form = ShownMainForm()) {
-    SetForegroundWindow(form);
+    SetForegroundWindow(form);  // the system may refuse: the client is there all the same
   }
   return true;
 }
@@ -216,13 +227,14 @@ bool TApplication::BringRunningToFront(const AnsiString& title) {
   const std::wstring name = AnsiToWide(title);
   for (HWND window = FindWindowExW(nullptr, nullptr, kAppWindowClass, nullptr); window;
        window = FindWindowExW(nullptr, window, kAppWindowClass, nullptr)) {
+    // A window gone meanwhile reads as empty and of no process: skipped.
     wchar_t text[512] = {};
     GetWindowTextW(window, text, static_cast<int>(std::size(text)));
     if (!ShowsTitle(text, name)) continue;
     DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == GetCurrentProcessId()) continue;
+    if (!GetWindowThreadProcessId(window, &process) || process == GetCurrentProcessId()) continue;
     // The foreground is this start's to give: the user has just started it.
+    // Without it the running client still shows itself, maybe not in front.
     AllowSetForegroundWindow(process);
     DWORD_PTR taken = 0;
     if (SendMessageTimeoutW(window, BringToFrontMessage(), 0, 0, SMTO_ABORTIFHUNG, 1000, &taken) &&
@@ -238,6 +250,7 @@ void TApplication::Minimize() {
   minimized_ = true;
   // The windows the main form owns (its popups) go first: the system hides
   // no window along with a hidden owner.
+  // Fail only for windows that are gone; ShowWindow gives the last state.
   if (mainForm_ && mainForm_->HandleAllocated()) ShowOwnedPopups(mainForm_->Handle(), FALSE);
   ShowOwnedPopups(Handle(), FALSE);
   ShowWindow(Handle(), SW_MINIMIZE);
@@ -245,13 +258,14 @@ void TApplication::Minimize() {
 
 void TApplication::Restore() {
   if (!minimized_) return;
-  ShowWindow(Handle(), SW_RESTORE);  // WM_SIZE brings the forms back
+  ShowWindow(Handle(), SW_RESTORE);  // WM_SIZE brings the forms back; gives the last state
 }
 
 void TApplication::Run() {
   if (!mainForm_) return;
   mainForm_->Show();
-  // The taskbar button's window comes second: the form is what the user waits for.
+  // The taskbar button's window comes second: the form is what the user
+  // waits for. (ShowWindow gives the last state, not a failure.)
   ShowWindow(Handle(), SW_SHOWNOACTIVATE);
   MSG msg;
   while (!terminated_) {
@@ -274,6 +288,8 @@ bool TApplication::ProcessMessage(MSG& msg) {
   // raise nothing: each window procedure shows what it catches.
   ++handling_;
   if (!TWinControl::PreTranslate(msg)) {
+    // Their results say whether a character came and what the window
+    // procedure answered: nothing for the loop to decide.
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
@@ -321,6 +337,8 @@ void TApplication::ShowException(Exception& exception) {
     OnException(this, exception);
     return;
   }
+  // A box the system cannot show (no memory left) leaves the program to go
+  // on, as it would after the box.
   MessageBoxW(ShownMainForm(), AnsiToWide(exception.Message).c_str(), AnsiToWide(title_).c_str(),
               MB_OK | MB_ICONSTOP);
 }
@@ -343,6 +361,7 @@ void TApplication::HandleException(TObject*) {
 
 AnsiString TApplication::ExeName() const {
   wchar_t path[MAX_PATH + 1] = {};
+  // 0 on failure: an empty path, which its callers take as none.
   DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
   return WideToAnsi(std::wstring_view(path, length));
 }
@@ -382,6 +401,7 @@ void TApplication::RegisterHint(HWND window, const AnsiString& text) {
   TOOLINFOW tool = HintTool(window);
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.lpszText = wide.data();  // the tooltip keeps a copy
+  // A tool the tooltip refuses has no hint: the control works without it.
   SendMessageW(hintWindow_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
@@ -389,5 +409,6 @@ void TApplication::RemoveHint(HWND window) {
   std::erase_if(pendingHints_, [window](const auto& hint) { return hint.first == window; });
   if (!hintWindow_) return;
   TOOLINFOW tool = HintTool(window);
-  SendMessageW(hintWindow_.get(), TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  SendMessageW(hintWindow_.get(), TTM_DELTOOLW, 0,
+               reinterpret_cast<LPARAM>(&tool));  // answers nothing
 }

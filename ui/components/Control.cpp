@@ -68,5 +68,6 @@ void TControl::Click() { OnClick(this); }
 void TControl::Invalidate() {
   if (!parent_ || !parent_->HandleAllocated()) return;
   RECT bounds = BoundsRect();
+  // Fails only for a parent window that is gone, which shows nothing.
   InvalidateRect(parent_->Handle(), &bounds, FALSE);
 }

@@ -46,13 +46,16 @@ void TForm::Show() {
   HWND window = Handle();
   if (!shown_) NotifyFormShowing();
   TControl::SetVisible(true);
-  ShowWindow(window, SW_SHOWNORMAL);
-  UpdateWindow(window);
+  ShowWindow(window, SW_SHOWNORMAL);  // gives the window's last state, not a failure
+  UpdateWindow(window);               // fails only for a window that is gone
+  // The system may keep another program in front (its foreground rules):
+  // the form is on the screen all the same.
   SetForegroundWindow(window);
   if (shown_) return;
   shown_ = true;
   // The paint goes to the screen now, not when the thread next waits: the
-  // frame is seen while the controls make what they left for later.
+  // frame is seen while the controls make what they left for later. (Its
+  // result tells of the drawing calls, which are the paint's to decide.)
   GdiFlush();
   try {
     NotifyFormShown();
@@ -84,7 +87,7 @@ bool TForm::PreTranslateMessage(MSG& msg) {
   HWND next = GetNextDlgTabItem(form, from, GetKeyState(VK_SHIFT) < 0);
   // No tab stop at all: the key is not the form's.
   if (!next || !(GetWindowLongW(next, GWL_STYLE) & WS_TABSTOP)) return false;
-  SetFocus(next);
+  SetFocus(next);  // a tab stop that cannot take the focus keeps the old one
   return true;
 }
 

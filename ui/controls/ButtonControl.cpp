@@ -31,6 +31,7 @@ void TButtonControl::CreateParams(TCreateParams& params) {
 void TButtonControl::SetTabStop(bool tabStop) {
   tabStop_ = tabStop;
   if (!HandleAllocated()) return;
+  // (Both fail only for a window that is gone.)
   LONG style = GetWindowLongW(Handle(), GWL_STYLE);
   SetWindowLongW(Handle(), GWL_STYLE, tabStop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
 }
@@ -92,7 +93,7 @@ void TButtonControl::WndProc(TMessage& message) {
     case WM_LBUTTONDOWN:
       if (enabled_) {
         if (tabStop_) SetFocus(Handle());
-        SetCapture(Handle());
+        SetCapture(Handle());  // gives the window that had the capture, not a failure
         SetState(true, true);
       }
       return;
@@ -102,7 +103,7 @@ void TButtonControl::WndProc(TMessage& message) {
       if (pressed_) {
         bool inside = Inside(message.LParam);
         SetState(inside, false);
-        ReleaseCapture();
+        ReleaseCapture();  // fails only where the capture is gone already
         if (inside) Click();
       }
       return;

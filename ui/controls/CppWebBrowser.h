@@ -41,8 +41,8 @@ class TCppWebBrowser : public TWinControl, private BrowserEvents {
   // Hands the URL and the optional arguments to the control's navigate; kept
   // for the control when it does not exist yet (the result is then S_OK, and
   // a refusal by the control, when it comes, goes to OnNavigateRefused).
-  HRESULT Navigate(const wchar_t* URL, VARIANT* Flags, VARIANT* TargetFrameName, VARIANT* PostData,
-                   VARIANT* Headers);
+  [[nodiscard]] HRESULT Navigate(const wchar_t* URL, VARIANT* Flags, VARIANT* TargetFrameName,
+                                 VARIANT* PostData, VARIANT* Headers);
   // The system's control, made now if it is not there yet.
   IWebBrowser2* ControlInterface();
   // Stops the navigation under way (IWebBrowser2::Stop), or drops the one

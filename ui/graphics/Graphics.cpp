@@ -42,6 +42,8 @@ int TFont::TextHeight() const {
   UniqueGdi<HFONT> font(Create());
   ScopedSelect selected(screen.get(), font.get());
   SIZE size{};
+  // Unmeasured, the height is 0, which the form reader takes as the
+  // designed one: the form keeps its designed size.
   GetTextExtentPoint32W(screen.get(), L"0", 1, &size);
   return size.cy;
 }

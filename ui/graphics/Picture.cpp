@@ -147,6 +147,8 @@ UniqueGdi<HBITMAP> DecodeBmp(const BYTE* data, size_t size, UINT* width, UINT* h
   if (!SetDIBits(screen.get(), bitmap.get(), 0, *height, data + file.bfOffBits, info,
                  DIB_RGB_COLORS))
     throw Exception("Picture format not recognised");
+  // GDI's queued work on the bitmap is done before its bits are touched
+  // here (the result tells of the drawing calls, which were checked).
   GdiFlush();
   MakeOpaque(pixels, *width, *height);
   return bitmap;
@@ -272,6 +274,7 @@ void TPicture::Draw(HDC dc, const RECT& dest) const {
   ScopedDC source(CreateCompatibleDC(dc));
   if (!source) return;
   ScopedSelect selected(source.get(), bitmap_.get());
+  // Drawing calls: one that fails leaves its part to the next paint.
   if (width == width_ && height == height_) {
     BitBlt(dc, dest.left, dest.top, width, height, source.get(), 0, 0, SRCCOPY);
     return;

@@ -151,7 +151,11 @@ std::wstring SystemToWide(std::string_view bytes, unsigned codePage) {
                    GetLastError()));
   }
   wide.resize(static_cast<size_t>(size));
-  MultiByteToWideChar(codePage, 0, bytes.data(), length, wide.data(), size);
+  if (MultiByteToWideChar(codePage, 0, bytes.data(), length, wide.data(), size) != size) {
+    throw Exception(
+        ResultText(("The system cannot convert code page " + std::to_string(codePage)).c_str(),
+                   GetLastError()));
+  }
   return wide;
 }
 

@@ -10,7 +10,7 @@
 #include <utility>
 
 template <class T>
-class ComPtr {
+class [[nodiscard]] ComPtr {
  public:
   ComPtr() = default;
   // A reference of its own to `p` (AddRef).

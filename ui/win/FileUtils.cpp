@@ -54,8 +54,11 @@ bool ForceDirectories(AnsiString dir) {
   int parentEnd = LastDelimiter(dir, "\\/:");
   if (parentEnd > 1) {
     AnsiString parent = dir.SubString(1, dir[parentEnd] == ':' ? parentEnd : parentEnd - 1);
+    // A parent that cannot be made fails the folder's own creation below.
     if (parent.Length() < dir.Length()) ForceDirectories(parent);
   }
+  // Decided by what is there afterwards: made now, or by someone else
+  // meanwhile (ERROR_ALREADY_EXISTS), the folder exists.
   CreateDirectoryW(AnsiToWide(dir).c_str(), nullptr);
   return DirectoryExists(dir);
 }
