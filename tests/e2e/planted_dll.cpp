@@ -1,6 +1,6 @@
-// A DLL planted beside a program under a system DLL's name: it does nothing but leave a trace of being loaded. Each load appends
-// the DLL's own path (UTF-8, one line) to loaded.log in the DLL's folder, so
-// that a test can tell which planted copies a program picked up.
+// A DLL planted beside a program under a system DLL's name: it does nothing but leave a trace of
+// being loaded. Each load appends the DLL's own path (UTF-8, one line) to loaded.log in the DLL's
+// folder, so that a test can tell which planted copies a program picked up.
 
 #include <windows.h>
 

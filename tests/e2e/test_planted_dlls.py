@@ -21,7 +21,7 @@ import radio
 
 PLANTED = ("windowscodecs", "ieframe", "mshtml", "comctl32", "oleacc")
 PREFER_NATIVE = {"RADIO_EXTRA_DLLOVERRIDES": ",".join(PLANTED) + "=n,b"}
-STAND_IN = os.environ["RADIO_STAND_IN_DLL"]
+TRACER = os.environ["RADIO_PLANTED_DLL"]
 DRIVE_C = os.path.join(radio.WINE_STATE, "prefix", "drive_c")
 
 
@@ -31,11 +31,11 @@ def setUpModule():
 
 def plant(folder, program):
     """A fresh `folder` in the prefix's drive C with a copy of `program` and
-    the stand-in DLL under each planted name; returns the copy's path."""
+    the tracing DLL (planted_dll.cpp) under each planted name; returns the copy's path."""
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
     for name in PLANTED:
-        shutil.copy(STAND_IN, os.path.join(folder, name + ".dll"))
+        shutil.copy(TRACER, os.path.join(folder, name + ".dll"))
     return shutil.copy(program, folder)
 
 
