@@ -17,7 +17,15 @@ export WINEARCH=win32
 export WINEDEBUG=-all
 # No Mono dialog; no Linux .desktop files made from links on the desktop.
 export WINEDLLOVERRIDES="mscoree=;winemenubuilder.exe=d${RADIO_EXTRA_DLLOVERRIDES:+;$RADIO_EXTRA_DLLOVERRIDES}"
-export LC_ALL=$radio_locale
+# The locale must be one the system has (scripts/setup.sh makes them); a new
+# process is asked. This shell does not use it, its Wine programs do, and it
+# may have read the system's locales before setup added this one: told to
+# use it, it would warn that it cannot, wrongly.
+if ! locale -a 2>/dev/null | grep -qix "${radio_locale/UTF-8/utf8}"; then
+  echo "wine-env: the locale $radio_locale is missing; scripts/setup.sh makes it" >&2
+  return 1
+fi
+export LC_ALL=$radio_locale 2>/dev/null
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY no_proxy NO_PROXY 2>/dev/null || true
 [ -n "${RADIO_HTTP_PROXY:-}" ] && export http_proxy="$RADIO_HTTP_PROXY"
 
