@@ -6,25 +6,6 @@ namespace {
 
 int Index(TMediaAction action) { return static_cast<int>(action); }
 
-// The action's name, as the page named it: the handler is called with it.
-const wchar_t* Name(TMediaAction action) {
-  switch (action) {
-    case TMediaAction::Play:
-      return L"play";
-    case TMediaAction::Pause:
-      return L"pause";
-    case TMediaAction::PlayPause:
-      return L"playpause";
-    case TMediaAction::Stop:
-      return L"stop";
-    case TMediaAction::NextTrack:
-      return L"nexttrack";
-    case TMediaAction::PreviousTrack:
-      return L"previoustrack";
-  }
-  return L"";
-}
-
 }  // namespace
 
 TMediaSession::~TMediaSession() {
@@ -84,7 +65,8 @@ bool TMediaSession::Request(TMediaAction requested) {
   if (!action) return false;
   // Held for the call: the handler may take itself away while it runs.
   ComPtr<IDispatch> running(handlers_[Index(*action)].get());
-  UniqueBstr name(SysAllocString(Name(*action)));
+  // Called with the action's name, as the page named it.
+  UniqueBstr name(SysAllocString(MediaActionName(*action)));
   VARIANT argument;
   VariantInit(&argument);
   argument.vt = VT_BSTR;

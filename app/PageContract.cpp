@@ -76,6 +76,13 @@ const T* Find(const TNamed<T> (&table)[N], std::wstring_view name) {
 
 }  // namespace
 
+const wchar_t* MediaActionName(TMediaAction action) {
+  for (const TNamed<TMediaAction>& entry : kActions) {
+    if (entry.value == action) return entry.name;
+  }
+  return L"";
+}
+
 ComPtr<PageContract> PageContract::Make(TPageContractListener& listener) {
   ComPtr<PageContract> contract;
   contract.Attach(new PageContract(listener));

@@ -29,6 +29,8 @@ enum class TPlaybackState { None, Playing, Paused };
 
 enum class TMediaAction { Play, Pause, PlayPause, Stop, NextTrack, PreviousTrack };
 constexpr int kMediaActionCount = 6;
+// The action's name, as the page names it ("playpause").
+const wchar_t* MediaActionName(TMediaAction action);
 
 // Who the page's calls are for. Called on the UI thread from inside the
 // page's script: none may throw.

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/support/JsonText.h"
+
 class Json {
  public:
-  void Add(const char* key, const std::string& value) { Field(key, Quoted(value)); }
+  void Add(const char* key, const std::string& value) { Field(key, JsonQuoted(value)); }
   void Add(const char* key, const char* value) { Add(key, std::string(value)); }
   void Add(const char* key, double value) {
     char text[32];
@@ -20,24 +22,7 @@ class Json {
  private:
   void Field(const char* key, const std::string& value) {
     if (!body_.empty()) body_ += ", ";
-    body_ += Quoted(key) + ": " + value;
+    body_ += JsonQuoted(key) + ": " + value;
   }
-  static std::string Quoted(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-      if (c == '"' || c == '\\') {
-        out += '\\';
-        out += static_cast<char>(c);
-      } else if (c < 0x20 || c >= 0x7f) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-        out += escaped;
-      } else {
-        out += static_cast<char>(c);
-      }
-    }
-    return out + "\"";
-  }
-
   std::string body_;
 };

@@ -148,16 +148,23 @@ class OtherAddressTest(unittest.TestCase):
         return not [w for w in self.program.windows() if w["visible"]
                     and w["hwnd"] != self.form["hwnd"] and w["class"] == radio.FORM_CLASS]
 
+    def ask(self, how, address):
+        """The page asks for `address` as a new window ("open") or as a link
+        ("navigate"): the event the engine fired for it, which the client
+        must have cancelled, and the record it came after."""
+        after = self.engine.last_seq()
+        self.engine.send(how, 1, address)
+        name = "NewWindow3" if how == "open" else "BeforeNavigate2"
+        event = self.engine.wait(kind="event", i=1, name=name, after=after)
+        self.assertEqual(event["cancel"], True)
+        return event, after
+
     def test_a_mail_address_goes_to_the_mail_program(self):
         for how in ("open", "navigate"):
             with self.subTest(how=how):
                 address = f"mailto:radio-{how}@murava.example"
                 before = len(self.mail_sent())
-                after = self.engine.last_seq()
-                self.engine.send(how, 1, address)
-                name = "NewWindow3" if how == "open" else "BeforeNavigate2"
-                event = self.engine.wait(kind="event", i=1, name=name, after=after)
-                self.assertEqual(event["cancel"], True)
+                _, after = self.ask(how, address)
                 radio.poll(lambda: len(self.mail_sent()) > before, 10,
                            what="the mail program to get the address")
                 self.assertEqual(self.mail_sent()[-1], address)
@@ -172,11 +179,7 @@ class OtherAddressTest(unittest.TestCase):
         for how, address in cases:
             with self.subTest(how=how, address=address):
                 before = len(self.mail_sent())
-                after = self.engine.last_seq()
-                self.engine.send(how, 1, address)
-                name = "NewWindow3" if how == "open" else "BeforeNavigate2"
-                event = self.engine.wait(kind="event", i=1, name=name, after=after)
-                self.assertEqual(event["cancel"], True)
+                event, after = self.ask(how, address)
                 self.assertEqual(event.get("ppdisp", 0), 0)
                 radio.stays(lambda: len(self.mail_sent()) == before and self.no_new_window(), 1,
                             "nothing opened")
@@ -192,9 +195,12 @@ class OtherAddressTest(unittest.TestCase):
 class ClosedDuringItsAlertTest(unittest.TestCase):
     """A new window whose page shows an alert, closed meanwhile by its
     opener's script (which runs inside the alert's modal loop): the control
-    must stay until the alert has returned into it."""
+    must stay until the alert has returned into it. And the client's own
+    close while such an alert shows."""
 
-    def test_the_control_outlives_its_alert(self):
+    def alerting(self):
+        """A run whose page has opened a new window showing an alert:
+        (engine, program, form, the new window's instance)."""
         engine = radio.Engine(state=STATE)
         program, form = engine.start(self.addCleanup)
         engine.send("open", 1, PAY_URL)
@@ -202,6 +208,10 @@ class ClosedDuringItsAlertTest(unittest.TestCase):
         engine.wait(kind="event", i=new, name="DocumentComplete")
         engine.send("alert", new, "paid?")
         engine.wait(kind="engine", i=new, action="shows an alert")
+        return engine, program, form, new
+
+    def test_the_control_outlives_its_alert(self):
+        engine, program, form, new = self.alerting()
         hwnd = new_window(program, form)["hwnd"]
         engine.send("close", new)
         engine.wait(kind="event", i=new, name="WindowClosing")
@@ -217,13 +227,7 @@ class ClosedDuringItsAlertTest(unittest.TestCase):
         self.assertTrue(program.running())
 
     def test_the_main_windows_close_ends_the_client_while_an_alert_shows(self):
-        engine = radio.Engine(state=STATE)
-        program, form = engine.start(self.addCleanup)
-        engine.send("open", 1, PAY_URL)
-        new = engine.wait(kind="event", i=1, name="NewWindow3")["ppdisp"]
-        engine.wait(kind="event", i=new, name="DocumentComplete")
-        engine.send("alert", new, "paid?")
-        engine.wait(kind="engine", i=new, action="shows an alert")
+        engine, program, form, _ = self.alerting()
         radio.probe("syscommand", form["hwnd"], "close", state=STATE)
         self.assertEqual(program.wait_exit(radio.EXIT_TIMEOUT), 0)
         self.assertEqual(engine.faults(), [])

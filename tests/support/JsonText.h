@@ -1,6 +1,6 @@
 #pragma once
-// A UTF-8 text as a JSON string, for the test programs that report JSON
-// (the probe, the browser control's stand-in).
+// A UTF-8 text as a JSON string, for the programs that report JSON (the
+// probe, the browser control's stand-in, the benchmark's launcher).
 
 #include <cstdio>
 #include <string>

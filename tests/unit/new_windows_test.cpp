@@ -74,60 +74,37 @@ HRESULT Fire(IDispatch* sink, DISPID id, std::vector<VARIANT> arguments) {
                       nullptr, nullptr);
 }
 
+// A VARIANT of `type`, its value set by `set`: the arguments as the engine
+// passes them.
+template <class Set>
+VARIANT Variant(VARTYPE type, Set set) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = type;
+  set(v);
+  return v;
+}
+
 VARIANT Number(long value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
+  return Variant(VT_I4, [&](VARIANT& v) { v.lVal = value; });
 }
-
 VARIANT Text(BSTR value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BSTR;
-  v.bstrVal = value;
-  return v;
+  return Variant(VT_BSTR, [&](VARIANT& v) { v.bstrVal = value; });
 }
-
-VARIANT BoolRef(VARIANT_BOOL* value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BYREF | VT_BOOL;
-  v.pboolVal = value;
-  return v;
-}
-
-VARIANT DispatchRef(IDispatch** value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BYREF | VT_DISPATCH;
-  v.ppdispVal = value;
-  return v;
-}
-
 VARIANT Bool(bool value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BOOL;
-  v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-  return v;
+  return Variant(VT_BOOL, [&](VARIANT& v) { v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE; });
 }
-
-VARIANT VariantRef(VARIANT* value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BYREF | VT_VARIANT;
-  v.pvarVal = value;
-  return v;
-}
-
 VARIANT Dispatch(IDispatch* value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_DISPATCH;
-  v.pdispVal = value;
-  return v;
+  return Variant(VT_DISPATCH, [&](VARIANT& v) { v.pdispVal = value; });
+}
+VARIANT BoolRef(VARIANT_BOOL* value) {
+  return Variant(VT_BYREF | VT_BOOL, [&](VARIANT& v) { v.pboolVal = value; });
+}
+VARIANT DispatchRef(IDispatch** value) {
+  return Variant(VT_BYREF | VT_DISPATCH, [&](VARIANT& v) { v.ppdispVal = value; });
+}
+VARIANT VariantRef(VARIANT* value) {
+  return Variant(VT_BYREF | VT_VARIANT, [&](VARIANT& v) { v.pvarVal = value; });
 }
 
 // BeforeNavigate2 as the engine fires it for a top-level navigation of
