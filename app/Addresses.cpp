@@ -2,28 +2,12 @@
 
 #include <shellapi.h>
 
-#include <cwctype>
 #include <initializer_list>
 #include <string>
 
-namespace {
+#include "app/Urls.h"
 
-// The address's scheme in lower case, without its colon: empty when the
-// address has none (an empty one, or a bare word).
-std::wstring Scheme(const wchar_t* url) {
-  std::wstring scheme;
-  if (!url) return scheme;
-  // RFC 3986: a letter, then letters, digits, '+', '-' and '.'.
-  for (const wchar_t* c = url; *c; ++c) {
-    if (*c == L':') return scheme;
-    const bool letter = (*c >= L'a' && *c <= L'z') || (*c >= L'A' && *c <= L'Z');
-    const bool more =
-        !scheme.empty() && ((*c >= L'0' && *c <= L'9') || *c == L'+' || *c == L'-' || *c == L'.');
-    if (!letter && !more) break;
-    scheme += static_cast<wchar_t>(std::towlower(*c));
-  }
-  return {};
-}
+namespace {
 
 bool IsEmpty(const wchar_t* url) { return !url || !*url; }
 
@@ -36,7 +20,7 @@ bool IsOneOf(const std::wstring& scheme, std::initializer_list<const wchar_t*> s
 
 TAddressAction Action(const wchar_t* url, std::initializer_list<const wchar_t*> engines) {
   if (IsEmpty(url)) return TAddressAction::Engine;
-  const std::wstring scheme = Scheme(url);
+  const std::wstring scheme = UrlScheme(url);
   if (IsOneOf(scheme, engines)) return TAddressAction::Engine;
   if (scheme == L"mailto") return TAddressAction::Mail;
   return TAddressAction::Nothing;

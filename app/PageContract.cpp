@@ -33,6 +33,15 @@ constexpr TNamed<TMediaAction> kActions[] = {
     {L"nexttrack", TMediaAction::NextTrack}, {L"previoustrack", TMediaAction::PreviousTrack},
 };
 
+// What `name` stands for in `table`; null when it is not there.
+template <class T, size_t N>
+const T* Find(const TNamed<T> (&table)[N], std::wstring_view name) {
+  for (const TNamed<T>& entry : table) {
+    if (name == entry.name) return &entry.value;
+  }
+  return nullptr;
+}
+
 bool IsControl(wchar_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 // The call's arguments, in the page's order (DISPPARAMS keeps them last
@@ -56,6 +65,21 @@ class Arguments {
     }
     return std::wstring_view(value.bstrVal ? value.bstrVal : L"", SysStringLen(value.bstrVal));
   }
+  // A string argument that names an entry of `table`: its value, or the
+  // call's error (DISP_E_TYPEMISMATCH for a value that is no string,
+  // E_INVALIDARG for a name that is not there), which names the argument.
+  template <class T, size_t N>
+  HRESULT Named(UINT n, const TNamed<T> (&table)[N], T& value) const {
+    const std::optional<std::wstring_view> name = Text(n);
+    if (!name) return DISP_E_TYPEMISMATCH;
+    const T* found = Find(table, *name);
+    if (!found) {
+      Wrong(n);
+      return E_INVALIDARG;
+    }
+    value = *found;
+    return S_OK;
+  }
   void Wrong(UINT n) const {
     if (error_) *error_ = params_->cArgs - 1 - n;
   }
@@ -64,15 +88,6 @@ class Arguments {
   const DISPPARAMS* params_;
   UINT* error_;
 };
-
-// What `name` stands for in `table`; null when it is not there.
-template <class T, size_t N>
-const T* Find(const TNamed<T> (&table)[N], std::wstring_view name) {
-  for (const TNamed<T>& entry : table) {
-    if (name == entry.name) return &entry.value;
-  }
-  return nullptr;
-}
 
 }  // namespace
 
@@ -169,30 +184,20 @@ STDMETHODIMP PageContract::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAM
       return S_OK;
     }
     case kSetPlaybackState: {
-      const std::optional<std::wstring_view> name = a.Text(0);
-      if (!name) return DISP_E_TYPEMISMATCH;
-      const TPlaybackState* state = Find(kStates, *name);
-      if (!state) {
-        a.Wrong(0);
-        return E_INVALIDARG;
-      }
-      listener_->PlaybackStateChanged(*state);
+      TPlaybackState state{};
+      if (const HRESULT wrong = a.Named(0, kStates, state); FAILED(wrong)) return wrong;
+      listener_->PlaybackStateChanged(state);
       return S_OK;
     }
     case kSetActionHandler: {
-      const std::optional<std::wstring_view> name = a.Text(0);
-      if (!name) return DISP_E_TYPEMISMATCH;
-      const TMediaAction* action = Find(kActions, *name);
-      if (!action) {
-        a.Wrong(0);
-        return E_INVALIDARG;
-      }
+      TMediaAction action{};
+      if (const HRESULT wrong = a.Named(0, kActions, action); FAILED(wrong)) return wrong;
       // A function, or null (undefined) to take the handler away.
       const VARIANT& handler = a[1];
       if (handler.vt == VT_NULL || handler.vt == VT_EMPTY) {
-        listener_->ActionHandlerChanged(*action, nullptr);
+        listener_->ActionHandlerChanged(action, nullptr);
       } else if (handler.vt == VT_DISPATCH) {
-        listener_->ActionHandlerChanged(*action, handler.pdispVal);
+        listener_->ActionHandlerChanged(action, handler.pdispVal);
       } else {
         a.Wrong(1);
         return DISP_E_TYPEMISMATCH;

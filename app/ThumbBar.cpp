@@ -120,15 +120,15 @@ void ThumbBar::Show(HWND window, TPlaybackState state) {
     pause_.reset(MakeIcon(TGlyph::Pause));
     next_.reset(MakeIcon(TGlyph::Next));
   }
-  Apply(!added_);
+  Apply();
 }
 
 void ThumbBar::ButtonRecreated() {
   added_ = false;
-  if (taskbar_) Apply(true);
+  if (taskbar_) Apply();
 }
 
-void ThumbBar::Apply(bool add) {
+void ThumbBar::Apply() {
   const bool shown = state_ != TPlaybackState::None;
   const bool playing = state_ == TPlaybackState::Playing;
   THUMBBUTTON buttons[] = {
@@ -139,7 +139,7 @@ void ThumbBar::Apply(bool add) {
   // Added once per taskbar button; changed after. A taskbar that refuses
   // (its button not made yet) is asked again when it says it has made it.
   const UINT count = static_cast<UINT>(std::size(buttons));
-  if (add) {
+  if (!added_) {
     added_ = SUCCEEDED(taskbar_->ThumbBarAddButtons(window_, count, buttons));
   } else {
     // Refused, the buttons stay as they were until the next change.

@@ -36,8 +36,9 @@ class ThumbBar {
  private:
   using UniqueIcon = UniqueHandle<HICON, DestroyIcon>;
 
-  // Puts the buttons on the taskbar button as `state_` has them.
-  void Apply(bool add);
+  // Puts the buttons on the taskbar button as `state_` has them: adds them
+  // while they are not there, changes them after.
+  void Apply();
 
   HWND window_ = nullptr;
   ComPtr<ITaskbarList3> taskbar_;

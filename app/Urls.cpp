@@ -22,14 +22,13 @@ std::wstring Lower(std::wstring_view text) {
 // scheme://[userinfo@]host[:port][/path][?query][#fragment], for http and
 // https only.
 std::optional<TWebUrl> ParseWebUrl(const wchar_t* url) {
-  if (!url) return std::nullopt;
-  std::wstring_view text(url);
-  const size_t colon = text.find(L"://");
-  if (colon == std::wstring_view::npos) return std::nullopt;
   TWebUrl parts;
-  parts.scheme = Lower(text.substr(0, colon));
+  parts.scheme = UrlScheme(url);
   if (parts.scheme != L"http" && parts.scheme != L"https") return std::nullopt;
-  text.remove_prefix(colon + 3);
+  std::wstring_view text(url);
+  text.remove_prefix(parts.scheme.size() + 1);
+  if (!text.starts_with(L"//")) return std::nullopt;
+  text.remove_prefix(2);
   text = text.substr(0, text.find(L'#'));
   const size_t end = text.find_first_of(L"/?");
   std::wstring_view authority = text.substr(0, end);
@@ -59,6 +58,21 @@ std::optional<TWebUrl> ParseWebUrl(const wchar_t* url) {
 }
 
 }  // namespace
+
+std::wstring UrlScheme(const wchar_t* url) {
+  std::wstring scheme;
+  if (!url) return scheme;
+  // RFC 3986: a letter, then letters, digits, '+', '-' and '.'.
+  for (const wchar_t* c = url; *c; ++c) {
+    if (*c == L':') return scheme;
+    const bool letter = (*c >= L'a' && *c <= L'z') || (*c >= L'A' && *c <= L'Z');
+    const bool more =
+        !scheme.empty() && ((*c >= L'0' && *c <= L'9') || *c == L'+' || *c == L'-' || *c == L'.');
+    if (!letter && !more) break;
+    scheme += static_cast<wchar_t>(std::towlower(*c));
+  }
+  return {};
+}
 
 bool SameUrl(const wchar_t* a, const wchar_t* b) {
   if (!a || !b) return false;

@@ -5,6 +5,10 @@
 
 #include <string>
 
+// The address's scheme in lower case, without its colon: empty when the
+// address has none (an empty one, or a bare word).
+std::wstring UrlScheme(const wchar_t* url);
+
 // Whether two http: or https: addresses name the same resource: the scheme
 // and the host compared without case, a missing port as the scheme's
 // default, an empty path as "/", the path and query exactly, the fragment

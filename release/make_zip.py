@@ -50,10 +50,10 @@ def write_zip(out, epoch, files):
 
 
 def main(argv):
-    if len(argv) < 4 or not all("=" in spec for spec in argv[3:]):
+    if len(argv) < 4 or not all("=" in pair for pair in argv[3:]):
         sys.exit(__doc__)
     out, epoch = argv[1], int(argv[2])
-    write_zip(out, epoch, [tuple(spec.split("=", 1)) for spec in argv[3:]])
+    write_zip(out, epoch, [tuple(pair.split("=", 1)) for pair in argv[3:]])
 
 
 if __name__ == "__main__":

@@ -82,11 +82,17 @@ void TApplication::Initialize() {
 
 void TApplication::SetTitle(const AnsiString& title) {
   title_ = title;
-  if (handle_) SetWindowTextW(handle_.get(), AnsiToWide(ShownTitle()).c_str());
+  ShowTitle();
 }
 
 void TApplication::SetTitleDetail(const AnsiString& detail) {
   titleDetail_ = detail;
+  ShowTitle();
+}
+
+void TApplication::ShowTitle() {
+  // A window not made yet takes the title when it is made; a window that
+  // is made takes the text (the call fails only for one that is gone).
   if (handle_) SetWindowTextW(handle_.get(), AnsiToWide(ShownTitle()).c_str());
 }
 

@@ -119,6 +119,8 @@ class TApplication : public TComponent {
   // The work that waits for an empty queue; only while some is pending.
   void Idle();
   void RegisterHint(HWND window, const AnsiString& text);
+  // The taskbar's window shows ShownTitle().
+  void ShowTitle();
   // Frees the forms FreeWhenUnwound was given, once no message is handled.
   void FreeUnwound();
 

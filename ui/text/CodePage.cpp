@@ -144,19 +144,16 @@ std::wstring SystemToWide(std::string_view bytes, unsigned codePage) {
     return wide;
   }
   const int length = static_cast<int>(bytes.size());
-  const int size = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
-  if (size <= 0) {
-    throw Exception(
-        ResultText(("The system cannot convert code page " + std::to_string(codePage)).c_str(),
-                   GetLastError()));
+  // The size first, then the text; either failing is the same failure.
+  if (const int size = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
+      size > 0) {
+    wide.resize(static_cast<size_t>(size));
+    if (MultiByteToWideChar(codePage, 0, bytes.data(), length, wide.data(), size) == size) {
+      return wide;
+    }
   }
-  wide.resize(static_cast<size_t>(size));
-  if (MultiByteToWideChar(codePage, 0, bytes.data(), length, wide.data(), size) != size) {
-    throw Exception(
-        ResultText(("The system cannot convert code page " + std::to_string(codePage)).c_str(),
-                   GetLastError()));
-  }
-  return wide;
+  throw Exception(ResultText(
+      ("The system cannot convert code page " + std::to_string(codePage)).c_str(), GetLastError()));
 }
 
 const char* NextChar(const char* p) {
